@@ -1,0 +1,344 @@
+#include "foundation/core/schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "foundation/core/demo_data.h"
+#include "foundation/core/password.h"
+#include "foundation/engine/database.h"
+#include "foundation/engine/query.h"
+#include "foundation/engine/sql_error.h"
+
+namespace {
+
+std::vector<SchemaTable> BuildTables()
+{
+    std::vector<SchemaTable> t;
+
+    // Base tables: an old folder brings these with it.
+    t.push_back({"tulajdonos",
+                 {{"tulajdonos", "CHAR(50)"},
+                  {"telefon", "CHAR(50)"},
+                  {"irsz", "CHAR(5)"},
+                  {"varos", "CHAR(25)"},
+                  {"cim", "CHAR(50)"}},
+                 {"tulajdonos"},
+                 {},
+                 true});
+    // jelszo holds an Argon2id hash, hence wider than the old 10 characters.
+    t.push_back({"pwd",
+                 {{"felhasznalo", "CHAR(10)"},
+                  {"jelszo", "CHAR(128)"},
+                  {"sa", "BOOLEAN"},
+                  {"forgvisszanez", "CHAR(1)"},
+                  {"nyomtathat", "CHAR(1)"},
+                  {"torzsadat", "CHAR(1)"}},
+                 {"felhasznalo"},
+                 {},
+                 true});
+    t.push_back({"ugyfel",
+                 {{"ugyfel", "AUTOINC"},
+                  {"ugyfel_nev", "CHAR(50)"},
+                  {"cimvaros", "CHAR(50)"},
+                  {"cim", "CHAR(50)"},
+                  {"kozterulet", "CHAR(25)"},
+                  {"hazszam", "CHAR(25)"},
+                  {"emeletajto", "CHAR(25)"},
+                  {"csengonev", "CHAR(50)"},
+                  {"telefon", "CHAR(50)"},
+                  {"tiltott", "BOOLEAN"},
+                  {"ugyfelkod", "INT"},
+                  {"torolve", "CHAR(1)"},
+                  {"mszam", "INT"},
+                  {"mertek", "FLOAT"},
+                  {"urendel", "DATE"},
+                  {"megjegyzes", "CHAR(255)"},
+                  {"cegnev", "CHAR(35)"},
+                  {"irsz", "CHAR(5)"},
+                  {"kerulet", "CHAR(5)"},
+                  {"kedvezmeny", "INT"}},
+                 {"ugyfel"},
+                 {{"ixugyfel", {"ugyfel_nev"}},
+                  {"ixtelefon", {"telefon"}},
+                  {"ixkerulet", {"kerulet"}},
+                  {"ixcim", {"cim"}},
+                  {"ixkozterulet", {"kozterulet"}},
+                  {"ixhazszam", {"hazszam"}},
+                  {"ixemeletajto", {"emeletajto"}},
+                  {"ixcsengonev", {"csengonev"}},
+                  {"ixkedvezmeny", {"kedvezmeny"}},
+                  {"ixugyfelkod", {"ugyfelkod"}},
+                  {"idx_cegnev", {"cegnev"}}},
+                 true});
+    t.push_back({"cikkszam",
+                 {{"cikkszam", "CHAR(10)"},
+                  {"cikkszam_nev", "CHAR(30)"},
+                  {"tipus", "CHAR(10)"},
+                  {"ar", "INT"},
+                  {"nyomtato", "INT"},
+                  {"gongyoleg", "CHAR(10)"},
+                  {"vankedv", "CHAR(1)"},
+                  {"aktiv", "CHAR(1)"},
+                  {"cikkazon", "INT"}},
+                 {"cikkszam"},
+                 {{"idx_tipus", {"tipus", "cikkszam_nev"}},
+                  {"idx_cikkszam_nev", {"cikkszam_nev"}},
+                  {"idx_ar", {"ar"}},
+                  {"idx_vankedv", {"vankedv"}},
+                  {"idx_aktiv", {"aktiv"}}},
+                 true});
+    t.push_back({"futar",
+                 {{"futar", "CHAR(10)"},
+                  {"futar_nev", "CHAR(25)"},
+                  {"megjegyzes", "CHAR(40)"},
+                  {"torolve", "CHAR(1)"},
+                  {"irsz", "CHAR(5)"},
+                  {"ofutar", "CHAR(1)"},
+                  {"varos", "CHAR(25)"},
+                  {"cim", "CHAR(50)"},
+                  {"telefon", "CHAR(25)"},
+                  {"rendszam", "CHAR(10)"},
+                  {"beosztas", "CHAR(15)"}},
+                 {"futar"},
+                 {},
+                 true});
+
+    // Tables the maintenance program creates, in its order.
+    t.push_back({"hetnapok", {{"nap", "INT"}, {"nap_nev", "CHAR(25)"}}, {"nap"}, {}});
+    // toroljelszo holds a hash as well.
+    t.push_back({"beallit",
+                 {{"beallit", "AUTOINC"},
+                  {"vanbelep", "CHAR(1)"},
+                  {"toroljelszo", "CHAR(128)"},
+                  {"lehetstorno", "CHAR(1)"},
+                  {"nevujsor", "CHAR(1)"},
+                  {"vanakcio", "CHAR(1)"},
+                  {"ertektol", "INT"},
+                  {"kedvcikkszam", "CHAR(10)"},
+                  {"akcszaz", "INT"},
+                  {"vanemil", "CHAR(1)"},
+                  {"kuldoemil", "CHAR(50)"},
+                  {"kuldoemilnev", "CHAR(50)"},
+                  {"fogadoemil", "CHAR(50)"},
+                  {"fogadoemilnev", "CHAR(50)"},
+                  {"bevforg", "INT"},
+                  {"berkoltseg", "INT"}},
+                 {"beallit"},
+                 {}});
+    t.push_back({"osszegzo",
+                 {{"osszegzo", "AUTOINC"},
+                  {"blokk", "CHAR(10)"},
+                  {"tipus", "CHAR(20)"},
+                  {"crendel", "FLOAT"},
+                  {"ossz", "FLOAT"}},
+                 {"osszegzo"},
+                 {}});
+    t.push_back({"rendeles",
+                 {{"rendeles", "AUTOINC"},
+                  {"ssz", "INT"},
+                  {"datum", "DATE"},
+                  {"ido", "TIME"},
+                  {"ugyfel", "INT"},
+                  {"futar", "CHAR(10)"},
+                  {"kiadva", "CHAR(1)"},
+                  {"dat_kiadva", "DATE"},
+                  {"ido_kiadva", "TIME"},
+                  {"dat_kiadni", "DATE"},
+                  {"ido_kiadni", "TIME"},
+                  {"ar", "FLOAT"},
+                  {"storno", "CHAR(1)"},
+                  {"megjegyzes", "CHAR(40)"},
+                  {"kuldve", "CHAR(1)"},
+                  {"futarszamol", "INT"},
+                  {"hetnapja", "INT"},
+                  {"futelszamol", "CHAR(1)"}},
+                 {"rendeles"},
+                 {{"ixrendelesdesc", {"rendeles"}, true}}});
+    t.push_back({"futarszamol",
+                 {{"futarszamol", "AUTOINC"},
+                  {"futar", "CHAR(10)"},
+                  {"datum", "DATE"},
+                  {"forgalom", "FLOAT"},
+                  {"cimek", "INT"},
+                  {"napidij", "FLOAT"},
+                  {"cimpenz", "FLOAT"},
+                  {"kiszallas", "FLOAT"},
+                  {"jegy", "FLOAT"},
+                  {"leadando", "FLOAT"}},
+                 {"futarszamol"},
+                 {}});
+    t.push_back({"kassza",
+                 {{"kassza", "AUTOINC"},
+                  {"datum", "DATE"},
+                  {"kasszatip", "INT"},
+                  {"bevetel", "FLOAT"},
+                  {"kiadas", "FLOAT"},
+                  {"zaro", "FLOAT"},
+                  {"szoveg", "CHAR(40)"}},
+                 {"kassza"},
+                 {}});
+    t.push_back({"kasszatip",
+                 {{"kasszatip", "AUTOINC"}, {"kasszatip_nev", "CHAR(25)"}, {"bevet", "CHAR(1)"}},
+                 {"kasszatip"},
+                 {{"idx_kasszatip_nev", {"kasszatip_nev"}}}});
+    t.push_back({"rendeles_sor",
+                 {{"rendeles", "INT"},
+                  {"sor", "INT"},
+                  {"cikkszam", "CHAR(10)"},
+                  {"cikkszam_nev", "CHAR(30)"},
+                  {"tipus", "CHAR(10)"},
+                  {"extra", "CHAR(50)"},
+                  {"ar", "INT"},
+                  {"db", "INT"},
+                  {"megjegyzes", "CHAR(40)"}},
+                 {"rendeles", "sor"},
+                 {}});
+    t.push_back({"mozgas",
+                 {{"mozgas", "INT"},
+                  {"datum", "DATE"},
+                  {"ugyfel", "CHAR(50)"},
+                  {"konyvelve", "CHAR(1)"},
+                  {"storno", "CHAR(1)"},
+                  {"prntip", "CHAR(1)"},
+                  {"mozgaz", "INT"},
+                  {"ar", "FLOAT"}},
+                 {"mozgas"},
+                 {}});
+    t.push_back({"irsz", {{"id", "AUTOINC"}, {"irsz", "CHAR(5)"}, {"varos", "CHAR(75)"}}, {"id"}, {}});
+    t.push_back({"kategoria",
+                 {{"kategoria", "INT"}, {"kategoria_nev", "CHAR(20)"}},
+                 {"kategoria"},
+                 {{"idx_kategoria_nev", {"kategoria_nev"}}}});
+    t.push_back({"mert",
+                 {{"mert", "INT"}, {"mert_nev", "CHAR(20)"}},
+                 {"mert"},
+                 {{"idx_mert_nev", {"mert_nev"}}}});
+    t.push_back({"mozgas_sorok",
+                 {{"mozgas", "INT"}, {"sor", "INT"}, {"gyujto", "INT"}, {"db", "FLOAT"}, {"ar", "FLOAT"}},
+                 {"mozgas", "sor"},
+                 {}});
+    t.push_back({"gyujto",
+                 {{"gyujto", "INT"},
+                  {"gyujto_kod", "CHAR(15)"},
+                  {"gyujto_nev", "CHAR(42)"},
+                  {"kategoria", "INT"},
+                  {"mert", "INT"},
+                  {"afakulcs", "FLOAT"},
+                  {"itj", "CHAR(20)"},
+                  {"db", "FLOAT"},
+                  {"kelldb", "CHAR(1)"},
+                  {"torolve", "CHAR(1)"},
+                  {"ar", "FLOAT"},
+                  {"ujdb", "FLOAT"},
+                  {"minkeszlet", "FLOAT"}},
+                 {"gyujto"},
+                 {{"idx_gyujto_kod", {"gyujto_kod"}},
+                  {"idx_gyujto_nev", {"gyujto_nev"}},
+                  {"idx_minkeszlet", {"minkeszlet"}},
+                  {"idx_db", {"db"}},
+                  {"idx_ar", {"ar"}}}});
+    t.push_back({"cikkgyujto",
+                 {{"cikkazon", "INT"}, {"gyujto", "INT"}, {"db", "FLOAT"}},
+                 {"cikkazon", "gyujto"},
+                 {}});
+    return t;
+}
+
+}  // namespace
+
+const std::vector<SchemaTable>& SchemaTables()
+{
+    static const std::vector<SchemaTable> tables = BuildTables();
+    return tables;
+}
+
+const SchemaTable* FindSchemaTable(const QString& name)
+{
+    for (const SchemaTable& t : SchemaTables())
+        if (name.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+QString CreateTableStatement(const SchemaTable& table)
+{
+    QString s = QStringLiteral("CREATE TABLE %1(\n").arg(QLatin1String(table.name));
+    for (const SchemaColumn& c : table.columns)
+        s += QStringLiteral(" %1 %2,\n").arg(QLatin1String(c.name), QLatin1String(c.type));
+    s += QStringLiteral("PRIMARY KEY (%1));").arg(table.primaryKey.join(QLatin1Char(',')));
+    return s;
+}
+
+QString CreateIndexStatement(const SchemaTable& table, const SchemaIndex& index)
+{
+    QStringList cols = index.columns;
+    if (index.descending)
+        for (QString& c : cols)
+            c += QStringLiteral(" DESC");
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3);")
+        .arg(QLatin1String(index.name), QLatin1String(table.name), cols.join(QLatin1Char(',')));
+}
+
+void CreateSchema(const QSqlDatabase& db, const NewFolderOptions& options)
+{
+    Transaction tr(db, Transaction::Immediate);
+    for (const SchemaTable& t : SchemaTables()) {
+        ExecStatement(db, CreateTableStatement(t));
+        for (const SchemaIndex& ix : t.indexes)
+            ExecStatement(db, CreateIndexStatement(t, ix));
+    }
+
+    static const char* const kDays[] = {"Hétfő", "Kedd", "Szerda", "Csütörtök", "Péntek", "Szombat", "Vasárnap"};
+    for (int n = 1; n <= 7; ++n) {
+        Query q(db);
+        q.setSql(QStringLiteral("INSERT INTO hetnapok (nap,nap_nev) VALUES (:n,:nev);"));
+        q.bind(QStringLiteral("n"), n);
+        q.bind(QStringLiteral("nev"), QString::fromUtf8(kDays[n - 1]));
+        q.exec();
+    }
+
+    const bool logins = !options.adminName.isEmpty() && !options.demoData;
+    {
+        Query q(db);
+        q.setSql(QStringLiteral("INSERT INTO beallit (vanbelep,toroljelszo,lehetstorno,nevujsor,vanakcio,vanemil)\n"
+                                "VALUES (:vanbelep,:jelszo,'N','N','N','N');"));
+        q.bind(QStringLiteral("vanbelep"), logins ? QStringLiteral("I") : QStringLiteral("N"));
+        q.bind(QStringLiteral("jelszo"),
+               options.deletePassword.isEmpty() ? QVariant() : QVariant(HashPassword(options.deletePassword)));
+        q.exec();
+    }
+
+    if (!options.adminName.isEmpty()) {
+        Query q(db);
+        q.setSql(QStringLiteral("INSERT INTO pwd (felhasznalo,jelszo,sa,forgvisszanez,nyomtathat,torzsadat)\n"
+                                "VALUES (:nev,:jelszo,:sa,'I','I','I');"));
+        q.bind(QStringLiteral("nev"), options.adminName);
+        q.bind(QStringLiteral("jelszo"), HashPassword(options.adminPassword));
+        q.bind(QStringLiteral("sa"), true);
+        q.exec();
+    }
+
+    if (options.demoData)
+        FillDemoData(db);
+    tr.commit();
+}
+
+void CreateDataFolder(const QString& folder, const NewFolderOptions& options)
+{
+    if (QFileInfo::exists(DatabaseFile(folder)))
+        throw SqlError(QStringLiteral("Az adatbázis már létezik: %1").arg(DatabaseFile(folder)));
+    if (!QDir().mkpath(folder))
+        throw SqlError(QStringLiteral("A mappa nem hozható létre: %1").arg(folder));
+
+    const QString conn = QStringLiteral("MorzsaCreate-%1").arg(quintptr(&options));
+    try {
+        QSqlDatabase db = OpenEngine(folder, conn, true);
+        CreateSchema(db, options);
+    } catch (...) {
+        CloseEngine(conn);
+        // A half-made database is no use to anyone; nothing else was there before.
+        QFile::remove(DatabaseFile(folder));
+        throw;
+    }
+    CloseEngine(conn);
+}

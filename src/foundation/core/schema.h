@@ -1,0 +1,53 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The tables of a data folder, as one description that creating a folder, the dump and
+// the maintenance program share.
+struct SchemaColumn {
+    const char* name;
+    const char* type;  // "CHAR(50)", "INT", "FLOAT", "DATE", "TIME", "BOOLEAN", "AUTOINC"
+};
+
+struct SchemaIndex {
+    const char* name;
+    QStringList columns;
+    bool descending = false;  // descending indexes are case-sensitive
+};
+
+struct SchemaTable {
+    const char* name;
+    std::vector<SchemaColumn> columns;
+    QStringList primaryKey;
+    std::vector<SchemaIndex> indexes;
+    bool baseTable = false;  // one of the five tables a folder must bring with it
+};
+
+// Every table, in the order a new folder creates them.
+const std::vector<SchemaTable>& SchemaTables();
+const SchemaTable* FindSchemaTable(const QString& name);
+
+// "CREATE TABLE name(" / " col TYPE," ... / "PRIMARY KEY (k));"
+QString CreateTableStatement(const SchemaTable& table);
+// "CREATE INDEX name ON table (cols);"
+QString CreateIndexStatement(const SchemaTable& table, const SchemaIndex& index);
+
+// Deletion password of a newly created folder; the settings dialog changes it.
+inline constexpr const char* kDefaultDeletePassword = "rozmar7";
+
+struct NewFolderOptions {
+    QString adminName;       // empty: no user, logins off
+    QString adminPassword;   // stored hashed
+    QString deletePassword = QString::fromLatin1(kDefaultDeletePassword);  // stored hashed
+    bool demoData = false;   // a small believable data set, logins off
+};
+
+// Creates morzsa.db in the folder (the folder is created when missing) with every table,
+// index and default row. Refuses (SqlError) when morzsa.db already exists, so nothing is
+// ever overwritten. Leaves no connection open.
+void CreateDataFolder(const QString& folder, const NewFolderOptions& options);
+
+// Creates every table, index and default row on an open, empty database.
+void CreateSchema(const QSqlDatabase& db, const NewFolderOptions& options);

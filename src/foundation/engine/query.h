@@ -1,0 +1,80 @@
+#pragma once
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+#include "foundation/engine/database.h"
+
+// Declared type of a result column, as far as the schema tells it.
+enum class FieldKind { Unknown, Text, Integer, Float, Date, Time, Boolean, AutoInc };
+
+// A statement as the program writes it (Paradox-style dialect: 'mm/dd/yyyy' dates,
+// 'hh:nn' times, string +, ...) run through the translation layer.
+//
+// open() runs a query and keeps every row in memory: the result is a snapshot that stays
+// readable after later changes of the same table. exec() runs a command.
+// Both throw SqlError carrying the engine's message.
+//
+// Values come back typed by the column's declared type: DATE as QDate, TIME as QTime,
+// BOOLEAN as bool, INT/AUTOINC as qlonglong, FLOAT as double, CHAR as QString; NULL as an
+// invalid QVariant. A text column holding '12/24/2024' comes back unchanged.
+class Query {
+public:
+    explicit Query(const QString& connectionName = kConnectionName);
+    explicit Query(const QSqlDatabase& db);
+    ~Query();
+
+    void setSql(const QString& text);
+    QString sql() const { return m_sql; }
+
+    // Named parameter, written ":d1" or "d1". QDate/QTime/QDateTime/int/double/QString/bool
+    // are stored in the forms the schema uses; an invalid QVariant binds NULL.
+    void bind(const QString& name, const QVariant& value);
+    void clearBindings();
+
+    void open();
+    void exec();
+    void close();
+    bool isOpen() const { return m_open; }
+
+    int numRowsAffected() const { return m_rowsAffected; }
+    qint64 lastInsertId() const { return m_lastInsertId; }
+
+    // Result set.
+    int rowCount() const { return int(m_rows.size()); }
+    int columnCount() const { return m_fields.size(); }
+    QStringList fieldNames() const { return m_fields; }
+    int fieldIndex(const QString& name) const;  // case-insensitive, -1 when missing
+    FieldKind fieldKind(int column) const;
+    QVariant value(int row, int column) const;
+    QVariant value(int row, const QString& field) const;
+
+    // Cursor over the snapshot.
+    int pos() const { return m_pos; }
+    void setPos(int row);
+    bool first();
+    bool next();
+    bool eof() const { return m_pos < 0 || m_pos >= rowCount(); }
+    QVariant value(const QString& field) const;  // current row
+    QVariant value(int column) const;            // current row
+
+private:
+    QSqlDatabase m_db;
+    QString m_sql;
+    std::vector<std::pair<QString, QVariant>> m_bindings;
+    QStringList m_fields;
+    std::vector<FieldKind> m_kinds;
+    std::vector<std::vector<QVariant>> m_rows;
+    int m_pos = -1;
+    bool m_open = false;
+    int m_rowsAffected = 0;
+    qint64 m_lastInsertId = 0;
+};
+
+// Runs statement text on the connection without a result (convenience for scripts).
+void ExecStatement(const QSqlDatabase& db, const QString& text);

@@ -1,0 +1,15 @@
+#include "foundation/ui/dialog_responder.h"
+
+namespace {
+DialogResponder* g_responder = nullptr;
+}
+
+DialogResponder* DialogResponder::current()
+{
+    return g_responder;
+}
+
+void DialogResponder::install(DialogResponder* responder)
+{
+    g_responder = responder;
+}
