@@ -1,0 +1,49 @@
+#include "foundation/ui/report_preview.h"
+
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "foundation/report/report_render.h"
+#include "foundation/ui/dialog_responder.h"
+#include "foundation/ui/messages.h"
+
+bool ShowReportPreview(const ReportDefinition& report, const QString& printerName, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    const QString name = ResolvePrinterName(printerName);
+    if (!name.isEmpty())
+        printer.setPrinterName(name);
+    printer.setCopyCount(qMax(1, report.copies));
+    ApplyReportPage(report, printer);
+
+    // Run it once first: a broken definition is reported instead of an empty preview.
+    const ReportDocument doc = LayoutReport(report, printer.pageLayout().fullRect(QPageLayout::Millimeter).size());
+    if (!doc.ok()) {
+        ShowError(doc.error, parent);
+        return false;
+    }
+
+    DialogAnswer answer;
+    if (AskResponder({QStringLiteral("reportpreview"), report.title, QString(), {name}, doc.pageCount()}, &answer)) {
+        QString error;
+        if (answer.accepted && !PrintReport(report, name, &error)) {
+            ShowError(error, parent);
+            return false;
+        }
+        return true;
+    }
+
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setObjectName(QStringLiteral("frm_Nyomkep"));
+    dialog.setWindowTitle(report.title.isEmpty() ? QStringLiteral("Nyomtatási kép")
+                                                 : QStringLiteral("Nyomtatási kép - %1").arg(report.title));
+    QString paintError;
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+        if (!RenderReport(report, *target, &paintError) && !paintError.isEmpty())
+            ShowError(paintError, &dialog);
+    });
+    dialog.resize(900, 700);
+    dialog.exec();
+    return paintError.isEmpty();
+}
