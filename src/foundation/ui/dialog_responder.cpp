@@ -13,3 +13,11 @@ void DialogResponder::install(DialogResponder* responder)
 {
     g_responder = responder;
 }
+
+bool AskResponder(const DialogRequest& request, DialogAnswer* answer)
+{
+    if (!g_responder)
+        return false;
+    *answer = g_responder->answer(request);
+    return true;
+}

@@ -32,3 +32,6 @@ public:
     static DialogResponder* current();
     static void install(DialogResponder* responder);  // nullptr removes
 };
+
+// Hands the request to the installed responder; false (answer untouched) when there is none.
+bool AskResponder(const DialogRequest& request, DialogAnswer* answer);

@@ -1,10 +1,13 @@
 #pragma once
+#include <QAbstractButton>
 #include <QColor>
 #include <QDialog>
 #include <QPointer>
 #include <QRect>
 
-class QAbstractButton;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
 
 // What every window of the program shares: font size, remembered geometry, the sky-blue
 // focused input, Enter/Ctrl+Enter/Esc, and the translation template. Dialogs derive from
@@ -31,6 +34,12 @@ void LoadFormPos(QWidget* window);
 void LoadFormBounds(QWidget* window);
 void SaveFormPos(QWidget* window);
 void SaveFormBounds(QWidget* window);
+
+// Width of the 52 letters A-Z and a-z divided by 52: the unit the dialogs are sized in.
+int AverageCharWidth(const QFont& font);
+
+// Every typed character of the edit shows as `mask` (a password prompt shows "*").
+void SetPasswordMask(QLineEdit* edit, QChar mask);
 
 // Centre of the primary screen (the window is sized first when not yet sized).
 void CenterOnScreen(QWidget* window);
@@ -92,9 +101,16 @@ public:
     WindowBehaviour* behaviour() const { return m_behaviour; }
     Placement placement() const { return m_placement; }
 
+    QPushButton* okButton() const { return m_ok; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
 protected:
     // The OK button: Enter (when EnterKey::Ok) and Ctrl+Enter click it.
     void setOkButton(QAbstractButton* button);
+    // A right-aligned row with "OK" (default, runs okClicked()) and "Mégsem" (rejects).
+    QHBoxLayout* createOkCancel();
+    // What OK does; dialogs that check their input override it.
+    virtual void okClicked() { accept(); }
 
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
@@ -103,4 +119,6 @@ private:
     Placement m_placement;
     WindowBehaviour* m_behaviour;
     bool m_shown = false;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
 };

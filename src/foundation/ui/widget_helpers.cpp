@@ -1,0 +1,120 @@
+#include "foundation/ui/widget_helpers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+
+#include "foundation/core/helpers.h"
+#include "foundation/engine/query.h"
+
+QColor SortColour()
+{
+    return QColor(255, 255, 185);
+}
+
+// ---- sort column ------------------------------------------------------------------------
+
+SortColumnDelegate::SortColumnDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+void SortColumnDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.column() != m_column || index.data(Qt::BackgroundRole).isValid())
+        return;
+    option->backgroundBrush = SortColour();
+}
+
+void SortColumnDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const
+{
+    if (m_darkenSelection && index.column() == m_column && (option.state & QStyle::State_Selected)) {
+        QStyleOptionViewItem darker(option);
+        const QColor selection = option.palette.color(QPalette::Active, QPalette::Highlight);
+        darker.palette.setColor(QPalette::Active, QPalette::Highlight, DarkenColour(selection, 10));
+        darker.palette.setColor(QPalette::Inactive, QPalette::Highlight, DarkenColour(selection, 10));
+        QStyledItemDelegate::paint(painter, darker, index);
+        return;
+    }
+    QStyledItemDelegate::paint(painter, option, index);
+}
+
+void HighlightSortColumn(QTableView* grid, int column)
+{
+    auto* delegate = qobject_cast<SortColumnDelegate*>(grid->itemDelegate());
+    if (!delegate) {
+        delegate = new SortColumnDelegate(grid);
+        grid->setItemDelegate(delegate);
+    }
+    delegate->setSortColumn(column);
+    grid->viewport()->update();
+}
+
+// ---- capitalisation ---------------------------------------------------------------------
+
+namespace {
+class CapitalizeFilter : public QObject {
+public:
+    CapitalizeFilter(QWidget* edit, bool words) : QObject(edit), m_words(words) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString typed = key->text();
+        if (typed.size() != 1 || typed[0] < QLatin1Char('a') || typed[0] > QLatin1Char('z'))
+            return false;
+        QLineEdit* line = qobject_cast<QLineEdit*>(watched);
+        if (!line) {
+            if (auto* combo = qobject_cast<QComboBox*>(watched))
+                line = combo->lineEdit();
+        }
+        if (!line)
+            return false;
+        const QString text = line->text();
+        const int caret = line->cursorPosition();
+        const bool capital = text.isEmpty() || (m_words && caret > 0 && text[caret - 1] == QLatin1Char(' '));
+        if (!capital)
+            return false;
+        QKeyEvent upper(QEvent::KeyPress, key->key(), key->modifiers() | Qt::ShiftModifier, typed.toUpper(),
+                        key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(watched, &upper);
+        return true;
+    }
+
+private:
+    bool m_words;
+};
+}  // namespace
+
+void CapitalizeFirst(QWidget* edit)
+{
+    edit->installEventFilter(new CapitalizeFilter(edit, false));
+}
+
+void CapitalizeWords(QWidget* edit)
+{
+    edit->installEventFilter(new CapitalizeFilter(edit, true));
+}
+
+// ---- FillCombo --------------------------------------------------------------------------
+
+void FillCombo(QComboBox* combo, const QString& statement, const QString& firstItem)
+{
+    Query query(HelperConnection());
+    query.setSql(statement);
+    query.open();
+    combo->clear();
+    if (!firstItem.isEmpty())
+        combo->addItem(firstItem);
+    for (int row = 0; row < query.rowCount(); ++row) {
+        const QVariant value = query.value(row, 0);
+        combo->addItem(value.isValid() && !value.isNull() ? value.toString() : QString());
+    }
+    query.close();
+    // Qt selects the first item added; only a pick-only list keeps that selection.
+    combo->setCurrentIndex(!combo->isEditable() && combo->count() > 0 ? 0 : -1);
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <QColor>
+#include <QStyledItemDelegate>
+
+class QComboBox;
+class QTableView;
+class QWidget;
+
+// Background of the column a list is ordered by.
+QColor SortColour();  // RGB(255,255,185)
+
+// Paints the sort column of a grid in the sort colour; every other column keeps the window
+// colour. A background the model gives for a cell (a row colour) wins over both.
+// Optionally the selected cell of the sort column is drawn in the selection colour
+// darkened by 10, so the sort column stays visible in the current row.
+class SortColumnDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit SortColumnDelegate(QObject* parent = nullptr);
+
+    void setSortColumn(int column) { m_column = column; }
+    int sortColumn() const { return m_column; }
+    void setDarkenSelection(bool on) { m_darkenSelection = on; }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    int m_column = -1;
+    bool m_darkenSelection = false;
+};
+
+// Sets the grid's sort column (installing a SortColumnDelegate when the grid has none).
+void HighlightSortColumn(QTableView* grid, int column);
+
+// Key filters for a line edit or an editable combo: a typed a-z becomes A-Z while the
+// text is empty (CapitalizeFirst), or also after a space (CapitalizeWords). Accented
+// letters are left as typed.
+void CapitalizeFirst(QWidget* edit);
+void CapitalizeWords(QWidget* edit);
+
+// Runs the statement on the helpers' connection (HelperConnection()) and fills the combo with the first column
+// of every row (NULL as empty text), after `firstItem` when one is given. A pick-only
+// combo with items gets its first item selected. Statement errors (SqlError) reach the caller.
+void FillCombo(QComboBox* combo, const QString& statement, const QString& firstItem = QString());

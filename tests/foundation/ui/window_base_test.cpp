@@ -1,0 +1,184 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QListWidget>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "foundation/ui/tfrm_adatbazis.h"
+#include "foundation/ui/tfrm_inp.h"
+#include "foundation/ui/tfrm_radio.h"
+#include "foundation/ui/widget_helpers.h"
+#include "foundation/ui/window_base.h"
+#include "ui_fixture.h"
+
+using WindowBaseTest = UiTest;
+
+TEST_F(WindowBaseTest, BoundsAreFittedIntoTheWorkAreasRightAndBottomEdges)
+{
+    const QRect area(0, 0, 1280, 1000);
+    struct Case {
+        QRect stored, fitted;
+    } cases[] = {
+        {{2000, 10, 400, 300}, {0, 10, 400, 300}},     // left beyond the right edge
+        {{0, 10, 1500, 300}, {0, 10, 1280, 300}},      // wider than the area
+        {{1000, 10, 400, 300}, {880, 10, 400, 300}},   // pushed back inside
+        {{10, 1200, 400, 300}, {10, 0, 400, 300}},     // top beyond the bottom edge
+        {{10, 900, 400, 300}, {10, 700, 400, 300}},    // pushed up inside
+        {{10, 900, 400, 1200}, {10, 0, 400, 1000}},    // taller than the area
+        {{50, 60, 400, 300}, {50, 60, 400, 300}},      // fits already
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitToWorkArea(c.stored, area), c.fitted) << c.stored.x() << "," << c.stored.y();
+}
+
+TEST_F(WindowBaseTest, LoadFormBoundsReadsTheWindowsSectionAndFits)
+{
+    SetWorkArea(QRect(0, 0, 1280, 1024));
+    IniFile& ini = Settings();
+    ini.writeInteger("frm_Proba", "Left", 2000);
+    ini.writeInteger("frm_Proba", "Top", 20);
+    QWidget window;
+    window.setObjectName("frm_Proba");
+    window.resize(400, 300);
+    LoadFormBounds(&window);
+    EXPECT_EQ(window.pos(), QPoint(0, 20));
+    EXPECT_EQ(window.size(), QSize(400, 300));  // designed size when none is stored
+
+    ini.writeInteger("frm_Proba", "Left", 0);
+    ini.writeInteger("frm_Proba", "Width", 1500);
+    LoadFormBounds(&window);
+    EXPECT_EQ(window.x(), 0);
+    EXPECT_EQ(window.width(), 1280);
+}
+
+TEST_F(WindowBaseTest, DialogsReopenWhereTheyWereLeftExceptTheNumberDialog)
+{
+    {
+        Tfrm_Radio dialog(0, {"a", "b"}, "Kódlap");
+        dialog.show();
+        EXPECT_EQ(dialog.pos(), QPoint(10, 10));  // nothing stored yet
+        dialog.move(123, 77);
+        dialog.okButton()->click();
+    }
+    EXPECT_EQ(Settings().readInteger("frm_Radio", "Left", -1), 123);
+    EXPECT_EQ(Settings().readInteger("frm_Radio", "Top", -1), 77);
+    Tfrm_Radio again(0, {"a", "b"}, "Kódlap");
+    again.show();
+    EXPECT_EQ(again.pos(), QPoint(123, 77));
+
+    Tfrm_Inp number("Ár", "Ár:", 1);
+    number.show();
+    number.okButton()->click();
+    EXPECT_FALSE(Settings().sectionExists("frm_Inp"));
+}
+
+TEST_F(WindowBaseTest, FocusedInputIsSkyBlueAndEnterMovesToTheNextField)
+{
+    Tfrm_Adatbazis dialog("Teszt", "/adat");
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const QColor windowColour = dialog.palette().color(QPalette::Base);
+    dialog.nameEdit()->setFocus();
+    EXPECT_EQ(dialog.nameEdit()->palette().color(QPalette::Base), SkyBlueColour());
+    EXPECT_EQ(dialog.folderEdit()->palette().color(QPalette::Base), windowColour);
+
+    QTest::keyClick(dialog.nameEdit(), Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.folderEdit()->hasFocus());
+    EXPECT_EQ(dialog.nameEdit()->palette().color(QPalette::Base), windowColour);
+    EXPECT_EQ(dialog.folderEdit()->palette().color(QPalette::Base), SkyBlueColour());
+
+    QTest::keyClick(dialog.folderEdit(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(WindowBaseTest, EscapeCancels)
+{
+    Tfrm_Adatbazis dialog("Teszt", "/adat");
+    dialog.show();
+    QTest::keyClick(dialog.nameEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST_F(WindowBaseTest, WheelStepsBecomeArrowKeysOnTheFocusedControl)
+{
+    InstallWheelToArrows();
+    QListWidget list;
+    list.addItems({"0", "1", "2", "3", "4", "5"});
+    list.setCurrentRow(2);
+    list.show();
+    QApplication::setActiveWindow(&list);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.setFocus();
+    auto wheel = [&](int delta) {
+        QWheelEvent event(QPointF(5, 5), list.viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list.viewport(), &event);
+    };
+    wheel(120);
+    EXPECT_EQ(list.currentRow(), 1);
+    wheel(-240);
+    EXPECT_EQ(list.currentRow(), 3);
+    wheel(-60);  // half a step waits for the other half
+    EXPECT_EQ(list.currentRow(), 3);
+    wheel(-60);
+    EXPECT_EQ(list.currentRow(), 4);
+    RemoveWheelToArrows();
+}
+
+TEST_F(WindowBaseTest, CapitalizeUpperCasesPlainLettersOnly)
+{
+    struct Case {
+        bool words;
+        QString typed, expected;
+    } cases[] = {
+        {false, "kis pista", "Kis pista"},
+        {true, "kis pista", "Kis Pista"},
+        {false, "ádám", "ádám"},  // accented letters are left as typed
+        {true, "nagy ádám", "Nagy ádám"},
+        {false, "1k", "1k"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QLineEdit edit;
+        QComboBox combo;
+        combo.setEditable(true);
+        for (QWidget* w : {static_cast<QWidget*>(&edit), static_cast<QWidget*>(&combo)}) {
+            c.words ? CapitalizeWords(w) : CapitalizeFirst(w);
+            for (QChar ch : c.typed)
+                QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        EXPECT_EQ(edit.text(), c.expected);
+        EXPECT_EQ(combo.currentText(), c.expected);
+    }
+}
+
+TEST_F(WindowBaseTest, SortColumnIsPaintedInTheSortColour)
+{
+    QStandardItemModel model(2, 3);
+    QTableView grid;
+    grid.setModel(&model);
+    grid.resize(400, 200);
+    HighlightSortColumn(&grid, 1);
+    grid.show();
+    grid.clearSelection();
+    const QImage image = grid.viewport()->grab().toImage();
+    auto colourAt = [&](int row, int column) {
+        const QRect cell = grid.visualRect(model.index(row, column));
+        return QColor(image.pixel(cell.center()));
+    };
+    EXPECT_EQ(colourAt(1, 1), SortColour());
+    EXPECT_NE(colourAt(1, 0), SortColour());
+    EXPECT_NE(colourAt(1, 2), SortColour());
+
+    HighlightSortColumn(&grid, 2);
+    const QImage moved = grid.viewport()->grab().toImage();
+    EXPECT_EQ(QColor(moved.pixel(grid.visualRect(model.index(1, 2)).center())), SortColour());
+    EXPECT_NE(QColor(moved.pixel(grid.visualRect(model.index(1, 1)).center())), SortColour());
+}
