@@ -8,8 +8,11 @@
 
 // Number masks: "### ### ##0", "### ### ##0.00", "00000", "######0.00", "0.00" ...
 // '0' a digit always shown, '#' a digit shown when significant, '.' the decimal point
-// (shown as the Hungarian decimal comma), ' ' and ',' group separators as written.
-// Rounds half away from zero at the mask's last decimal, as the old masks did.
+// (shown as the Hungarian decimal comma). A ' ' between placeholders is written where it
+// stands once the number has begun (42 gives "42", not "    42"); a ',' asks for a space
+// between every three digits. Other characters and quoted text are written as they are;
+// "pos;neg;zero" sections as in the old masks. Rounds half away from zero at the mask's
+// last decimal, as the old masks did.
 QString FormatFloat(const QString& mask, double value);
 
 // Date/time masks: "yyyy.mm.dd", "hh:mm", "hh:nn", "yyyy.mmmm.dd hh:mm:ss", "yyyymmdd-hhnnss",

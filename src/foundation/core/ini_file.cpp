@@ -256,7 +256,9 @@ bool IniFile::flush()
     // Written beside the old file and renamed over it, so that a failed write leaves
     // the old settings whole.
     QSaveFile out(m_fileName);
-    if (!out.open(QIODevice::WriteOnly))
+    // Unbuffered: a short write (disk full, size limit) shows in write()'s result; through
+    // the buffer Qt would commit the cut file as if it were whole.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     const QByteArray bytes = ToWin1250(text);
     if (out.write(bytes) != bytes.size()) {

@@ -91,12 +91,16 @@ std::vector<DatabaseEntry> ReadDatabaseList(IniFile& ini);
 // Deletes the 25 keys and writes the entries again without gaps.
 void WriteDatabaseList(IniFile& ini, const std::vector<DatabaseEntry>& entries);
 
-// The steps of loading the settings file; false when the choice was cancelled.
+// The steps of loading the settings file; false when the choice was cancelled. With one
+// entry in the list the chooser is not called.
 bool LoadSettings(const DatabaseChooser& chooser);
 // Opens the "Morzsa" connection on Beall.AdatUtvonal; false on any error (message in *error).
+// Creates nothing: a folder without morzsa.db is an error.
 bool OpenDatabase(QString* error = nullptr);
-void LoadShopIdentity();   // tulajdonos -> Beall.Tulaj*
+void LoadShopIdentity();   // tulajdonos -> Beall.Tulaj*; all empty without a row
 void LoadSettingsRow();    // first beallit row -> Beall
-void SaveSettings();       // settings file at the end of the run
+// Settings file at the end of the run; the main window puts its geometry into
+// Beall.Screen* first. False when the file could not be written.
+bool SaveSettings();
 // "Morzsa V17.0.1.503: [" + shop name + "]"
 QString MainWindowCaption();
