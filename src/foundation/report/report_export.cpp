@@ -23,7 +23,7 @@ bool ExportDelimited(const ReportSource& source, const QString& path, QChar deli
         text += QLatin1String("\r\n");
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ToWin1250(text)) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(ToWin1250(text)) < 0 || !file.flush() || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;
