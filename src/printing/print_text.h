@@ -1,0 +1,15 @@
+#pragma once
+#include <QStringList>
+
+class QWidget;
+
+// Every text printout goes through here: the lines (as the receipt printer should show
+// them) are previewed in "Blokknyomtatás" and, on "Nyomtat", printed on the profile by its
+// print type. Without the profile the preview has no "Nyomtat". The caller's list is not
+// changed, so printing it again gives the same copy. True when the printout was handed over.
+//
+// With a dialog responder installed the window is not shown: the responder gets kind
+// "textpreview", title "Blokknyomtatás", the lines as `items` and as `text` (joined with CR
+// LF), and as `value` a map {"print": whether "Nyomtat" is offered, "edge": the edge column};
+// an accepted answer is "Nyomtat".
+bool PrintTextLines(int profileNumber, const QStringList& lines, QWidget* parent = nullptr);

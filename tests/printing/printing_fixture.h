@@ -1,0 +1,67 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "foundation/core/settings.h"
+#include "printing/printer_profile.h"
+
+// A fresh settings folder (where Nyomtato.csv lives) and a fresh working directory (where
+// the port "FILE" is written) per test.
+class PrintingTest : public ::testing::Test {
+public:
+    static QByteArray ReadBytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_config.isValid());
+        ASSERT_TRUE(m_work.isValid());
+        qputenv("MORZSA_CONFIG_DIR", m_config.path().toUtf8());
+        InitFolders();
+        m_previousDir = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(m_work.path()));
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(m_previousDir);
+        qunsetenv("MORZSA_CONFIG_DIR");
+        InitFolders();
+    }
+
+    static QByteArray Golden(const QString& name) { return ReadBytes(QStringLiteral(MORZSA_TEST_DATA "/printing/") + name); }
+    static void WriteBytes(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    QString workPath(const QString& name) const { return m_work.path() + QLatin1Char('/') + name; }
+
+    // A raw-text profile (print type 1 or 2).
+    static ProfileRow RawProfile(int number, const QString& name, int type, int codePage, int make, bool cutter,
+                                 int extra, int width = 42)
+    {
+        ProfileRow row;
+        row.nyomtato = number;
+        row.nyomtato_nev = name;
+        row.nyomtipus = type;
+        row.kodlapkonv = codePage;
+        row.marka = make;
+        row.cutter = cutter;
+        row.extrasor = extra;
+        row.szeles = width;
+        SetDisplayNames(row);
+        return row;
+    }
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_work;
+    QString m_previousDir;
+};
