@@ -32,6 +32,8 @@ void RenameColumn(const QSqlDatabase& db, const QString& table, const QString& f
 void WidenColumn(const QSqlDatabase& db, const QString& table, const QString& column, int width);
 void AutoIncToInt(const QSqlDatabase& db, const QString& table, const QString& column);
 void DropIndex(const QSqlDatabase& db, const QString& table, const QString& index);
+// Builds every index of the table, the primary one too, anew from its rows.
+void Reindex(const QSqlDatabase& db, const QString& table);
 // "ok" or the problems the engine found.
 QString IntegrityCheck(const QSqlDatabase& db);
 }  // namespace Catalog

@@ -45,4 +45,5 @@ public:
 private:
     QSqlDatabase m_db;
     bool m_open = false;
+    bool m_savepoint = false;  // nested inside a running transaction
 };

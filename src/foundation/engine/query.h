@@ -6,9 +6,14 @@
 #include <QTime>
 #include <QVariant>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/engine/database.h"
+
+namespace sql {
+struct Translation;
+}
 
 // Declared type of a result column, as far as the schema tells it.
 enum class FieldKind { Unknown, Text, Integer, Float, Date, Time, Boolean, AutoInc };
@@ -46,7 +51,7 @@ public:
     qint64 lastInsertId() const { return m_lastInsertId; }
 
     // Result set.
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return m_rowCount; }
     int columnCount() const { return m_fields.size(); }
     QStringList fieldNames() const { return m_fields; }
     int fieldIndex(const QString& name) const;  // case-insensitive, -1 when missing
@@ -64,12 +69,24 @@ public:
     QVariant value(int column) const;            // current row
 
 private:
+    void run(bool keepRows);
+    void runTranslation(sqlite3* db, const sql::Translation& translation, bool keepRows);
+
     QSqlDatabase m_db;
     QString m_sql;
     std::vector<std::pair<QString, QVariant>> m_bindings;
     QStringList m_fields;
     std::vector<FieldKind> m_kinds;
-    std::vector<std::vector<QVariant>> m_rows;
+    // The snapshot keeps the engine's values as they came, text in one buffer, and types them
+    // when read: a list of a hundred thousand customers is opened to show a screenful.
+    struct Cell {
+        qint64 number = 0;  // the integer, the bits of a double, or where the bytes start
+        int length = 0;     // bytes of text or blob
+        int type = 0;       // the engine's storage class
+    };
+    std::vector<Cell> m_cells;  // row after row
+    std::string m_bytes;
+    int m_rowCount = 0;
     int m_pos = -1;
     bool m_open = false;
     int m_rowsAffected = 0;
