@@ -4,15 +4,12 @@
 #include <QFileInfo>
 
 #include "foundation/core/ini_file.h"
-#include "foundation/core/password.h"
 #include "foundation/core/schema.h"
 #include "foundation/core/settings.h"
 #include "foundation/engine/database.h"
-#include "foundation/engine/query.h"
 #include "foundation/engine/sql_error.h"
-#include "foundation/ui/choose_database.h"
+#include "foundation/ui/database_list.h"
 #include "foundation/ui/messages.h"
-#include "foundation/ui/translation_template.h"
 
 bool IsDefaultTestFolder(const QString& folder)
 {
@@ -58,46 +55,8 @@ bool EnsureDatabase(const QString& folder, QWidget* parent)
     return true;
 }
 
-bool Login(QWidget* parent)
+bool OpenStartDatabase(QWidget* parent)
 {
-    QString name, password;
-    if (!InputText(QStringLiteral("Belépés azonosítás"), QStringLiteral("Felhasználó"), QString(), &name, parent))
-        return false;
-    if (!InputText(QStringLiteral("Belépés azonosítás"), QStringLiteral("Jelszó"), QStringLiteral("*"), &password,
-                   parent))
-        return false;
-    Query q;
-    q.setSql(QStringLiteral("SELECT * FROM pwd WHERE felhasznalo = :nev"));
-    q.bind(QStringLiteral("nev"), name);
-    q.open();
-    bool upgrade = false;
-    // Names compare exactly, case included.
-    if (q.rowCount() != 1 || q.value(0, QStringLiteral("felhasznalo")).toString() != name ||
-        !CheckPassword(q.value(0, QStringLiteral("jelszo")).toString(), password, &upgrade)) {
-        ShowError(QStringLiteral("Érvénytelen felhasználó, vagy jelszó"), parent);
-        return false;
-    }
-    if (upgrade) {
-        Query u;
-        u.setSql(QStringLiteral("UPDATE pwd SET jelszo = :h WHERE felhasznalo = :nev"));
-        u.bind(QStringLiteral("h"), HashPassword(password));
-        u.bind(QStringLiteral("nev"), name);
-        u.exec();
-    }
-    Beall.sa = q.value(0, QStringLiteral("sa")).toBool();
-    Beall.torzsadat = q.value(0, QStringLiteral("torzsadat")).toString() == QLatin1String("I");
-    Beall.nyomtathat = q.value(0, QStringLiteral("nyomtathat")).toString() == QLatin1String("I");
-    Beall.forgvisszanez = q.value(0, QStringLiteral("forgvisszanez")).toString() == QLatin1String("I");
-    Beall.BelepettNev = name;
-    return true;
-}
-
-bool RunStartup(const QStringList& arguments, QWidget* parent)
-{
-    InitFolders();
-    if (arguments.size() > 1 && arguments.at(1) == QLatin1String("kiir"))
-        SetTranslationTemplateMode(true);
-
     // On a first start the default test folder exists, so that choosing it creates it.
     IniFile& ini = Settings();
     if (!ini.valueExists(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1")) &&
@@ -114,19 +73,10 @@ bool RunStartup(const QStringList& arguments, QWidget* parent)
 
     QString error;
     if (!OpenDatabase(&error)) {
+        // A file that is no database of ours is named, not silently skipped; it is left as it is.
         ShowError(QStringLiteral("Az adatbázis nem nyitható meg:\r\n%1\r\n%2")
                       .arg(QDir::toNativeSeparators(Beall.AdatUtvonal), error),
                   parent);
-        return false;
-    }
-    try {
-        LoadShopIdentity();
-        LoadSettingsRow();
-        if (Beall.vanbelep)
-            return Login(parent);
-        Beall.sa = Beall.nyomtathat = Beall.torzsadat = Beall.forgvisszanez = true;
-    } catch (const SqlError& e) {
-        ShowError(e.message(), parent);
         return false;
     }
     return true;

@@ -3,14 +3,10 @@
 
 class QWidget;
 
-// The start of a run up to an open connection and the settings in force: folders,
-// settings file, database choice (with the offer to create a missing database), the
-// connection, the shop identity, the settings row and the login. False when the start
-// failed; any message has already been shown.
-bool RunStartup(const QStringList& arguments, QWidget* parent);
-
-// Asks for name and password and puts the user's rights into force.
-bool Login(QWidget* parent);
+// The start of a run up to the open connection, after the folder rule: the settings file
+// with the database choice (a chosen folder without a database is offered for creation)
+// and the connection. False when the start failed; any message has already been shown.
+bool OpenStartDatabase(QWidget* parent);
 
 // True when the data folder is the default test folder of this installation.
 bool IsDefaultTestFolder(const QString& folder);

@@ -1,8 +1,24 @@
 #pragma once
+#include <QHash>
 #include <QMainWindow>
+#include <functional>
 
-// The main window. Its creation runs the start of the program; a failed start closes
-// it after 200 ms without further message.
+class CustomerList;
+class PendingOrders;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSplitter;
+class QStackedWidget;
+class QTableView;
+class QToolBar;
+class QUrl;
+
+// The main window: the customer list with its search box above, the pending orders below,
+// and every command of the program. Its creation runs the start of the program; a failed
+// start closes it after 200 ms without further message.
 class Tfrm_Main : public QMainWindow {
     Q_OBJECT
 public:
@@ -11,12 +27,110 @@ public:
 
     bool startFailed() const { return m_startFailed; }
 
+    // The windows the customer commands open and what opens addresses, called through these
+    // so that they can be switched (tests put recorders here).
+    using CustomerEditor = std::function<int(int ugyfel, QWidget* parent)>;
+    using CustomerHistoryViewer = std::function<void(int ugyfel, const QString& name, QWidget* parent)>;
+    using UrlOpener = std::function<bool(const QUrl& url)>;
+    static void SetCustomerEditor(CustomerEditor editor);      // empty: the customer form
+    static void SetCustomerHistory(CustomerHistoryViewer viewer);  // empty: the history window
+    static void SetUrlOpener(UrlOpener opener);                // empty: the desktop's handler
+
+    // Applies the "Csak függő" filter and reopens the pending-order list.
+    void ReloadPendingOrders(bool onlyPending);
+
+    // Runs a command as its action does: the right first, then the command. A command whose
+    // window is not part of the program yet does nothing after the right.
+    void runCommand(const QString& name);
+    QAction* action(const QString& name) const;
+    QList<QAction*> actions() const;
+
+    QLineEdit* customerSearch() const { return m_customerSearch; }
+    QLineEdit* orderSearch() const { return m_orderSearch; }
+    QTableView* customerGrid() const { return m_customerGrid; }
+    QTableView* orderGrid() const { return m_orderGrid; }
+    CustomerList* customers() const { return m_customers; }
+    PendingOrders* orders() const { return m_orders; }
+    QSplitter* splitter() const { return m_splitter; }
+    QStackedWidget* customerPages() const { return m_customerPages; }
+    QMenu* customerMenu() const { return m_customerMenu; }
+    QMenu* orderMenu() const { return m_orderMenu; }
+    QString statusPanel(int panel) const;
+    QString customerField(const QString& field) const;  // the fields shown instead of the grid
+
+    int currentCustomerRow() const;
+    int currentCustomerId() const;  // -1 with an empty list
+    int currentOrderRow() const;
+    bool onlyPending() const { return m_onlyPending; }
+
+signals:
+    // A failed start closes the window after 200 ms; the program ends then.
+    void startAborted();
+
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    CustomerList* m_customers;
+    PendingOrders* m_orders;
+    QLineEdit* m_customerSearch;
+    QLineEdit* m_orderSearch;
+    QTableView* m_customerGrid;
+    QTableView* m_orderGrid;
+    QStackedWidget* m_customerPages;
+    QHash<QString, QLineEdit*> m_fieldEdits;
+    QCheckBox* m_fieldTiltott;
+    QSplitter* m_splitter;
+    QLabel* m_panels[5];
+    QMenu* m_customerMenu;
+    QMenu* m_orderMenu;
+    QHash<QString, QAction*> m_actions;
+    QHash<QString, std::function<void()>> m_handlers;
+
+    QString m_sortTitle = QStringLiteral("Ügyfél");
+    bool m_onlyPending = true;
+    bool m_descending = false;
     bool m_startFailed = false;
     bool m_firstShow = true;
     bool m_closed = false;
+
+    void buildActions();
+    void buildMenus();
+    QWidget* buildCustomerHalf();
+    QWidget* buildOrderHalf();
+    void buildStatusBar();
+    void wireCommands();
+    bool runStart(const QStringList& arguments);
+
+    void fitColumns();
+    void fitRows();  // row height after the font size
+    void setCurrentCustomerRow(int row);
+    void setCurrentOrderRow(int row);
+    void reopenCustomers();
+    void reopenOrders();
+    void customerMoved();
+    void customerSearchChanged(const QString& text);
+    void orderSearchChanged(const QString& text);
+    void sortCustomers(int column);
+    void showUser();
+    void showCustomerAfterEdit(int id);
+    bool searchKey(QLineEdit* search, QKeyEvent* key);
+    bool gridKey(QLineEdit* search, QKeyEvent* key);
+
+    // Commands.
+    void newCustomer();
+    void editCustomer();
+    void deleteCustomer();
+    void customerHistory();
+    void customerMap();
+    void refresh();
+    void toggleOnlyPending();
+    void reverseOrder();
+    void changeFontSize(int step);
+    void loginAgain();
+    void openUrl(const QUrl& url);
 };

@@ -279,6 +279,14 @@ QString CreateIndexStatement(const SchemaTable& table, const SchemaIndex& index)
         .arg(QLatin1String(index.name), QLatin1String(table.name), cols.join(QLatin1Char(',')));
 }
 
+void CreateSearchIndexes(const QSqlDatabase& db)
+{
+    // Covers the customer search of the main window: the list is read in name order
+    // straight from the index, with every searched column at hand.
+    ExecStatement(db, QStringLiteral("CREATE INDEX mz_ugyfel_kereses ON ugyfel "
+                                     "(ugyfel_nev,torolve,cegnev,ugyfelkod,telefon,cim);"));
+}
+
 void CreateSchema(const QSqlDatabase& db, const NewFolderOptions& options)
 {
     Transaction tr(db, Transaction::Immediate);
@@ -287,6 +295,8 @@ void CreateSchema(const QSqlDatabase& db, const NewFolderOptions& options)
         for (const SchemaIndex& ix : t.indexes)
             ExecStatement(db, CreateIndexStatement(t, ix));
     }
+
+    CreateSearchIndexes(db);
 
     static const char* const kDays[] = {"Hétfő", "Kedd", "Szerda", "Csütörtök", "Péntek", "Szombat", "Vasárnap"};
     for (int n = 1; n <= 7; ++n) {

@@ -49,5 +49,9 @@ struct NewFolderOptions {
 // ever overwritten. Leaves no connection open.
 void CreateDataFolder(const QString& folder, const NewFolderOptions& options);
 
+// Indexes that only make the program faster; not part of the tables' definition, so the
+// catalogue does not list them.
+void CreateSearchIndexes(const QSqlDatabase& db);
+
 // Creates every table, index and default row on an open, empty database.
 void CreateSchema(const QSqlDatabase& db, const NewFolderOptions& options);

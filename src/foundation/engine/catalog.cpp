@@ -222,6 +222,9 @@ std::vector<IndexInfo> Indexes(const QSqlDatabase& db, const QString& table)
         out.push_back(pk);
     }
     for (const auto& ix : ts->indexes) {
+        // Speed-only indexes of the program itself are not part of the table's definition.
+        if (ix.name.startsWith(QLatin1String("mz_"), Qt::CaseInsensitive))
+            continue;
         IndexInfo info;
         info.name = ix.name;
         bool anyText = false;

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "desk/startup.h"
+#include "foundation/core/ini_file.h"
+#include "foundation/core/password.h"
+#include "foundation/core/schema.h"
+#include "foundation/core/settings.h"
+#include "foundation/engine/database.h"
+#include "foundation/engine/query.h"
+#include "scripted_responder.h"
+
+namespace {
+
+// A clean installation: its own config folder, a fresh settings record, no connection.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("MORZSA_CONFIG_DIR", m_config.path().toUtf8());
+        InitFolders();
+        Beall = TBeall();
+    }
+    void TearDown() override
+    {
+        CloseEngine();
+        qunsetenv("MORZSA_CONFIG_DIR");
+    }
+    QString config() const { return m_config.path(); }
+
+    void registerFolders(const QStringList& entries)
+    {
+        IniFile ini(config() + QStringLiteral("/Morzsa.ini"));
+        for (int i = 0; i < entries.size(); ++i)
+            ini.writeString(QStringLiteral("Adatbazis"), QStringLiteral("ConStr%1").arg(i + 1), entries.at(i));
+        InitFolders();
+    }
+
+    QTemporaryDir m_config;
+};
+
+QByteArray FileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+}  // namespace
+
+TEST_F(StartupTest, FirstStartOffersTwoFoldersAndCreatesTheDemoFolder)
+{
+    ScriptedResponder dialogs;
+    dialogs.answer(QStringLiteral("choosedatabase"), true, 0);
+    ASSERT_TRUE(OpenStartDatabase(nullptr));
+
+    ASSERT_EQ(dialogs.asked().size(), 1u);
+    EXPECT_EQ(dialogs.asked()[0].items,
+              QStringList({QStringLiteral("1. Teszt adatbázis"), QStringLiteral("2. Éles adatbázis")}));
+    EXPECT_EQ(dialogs.asked()[0].title, QStringLiteral("Morzsa program adatbázis választás"));
+
+    EXPECT_TRUE(QFile::exists(config() + QStringLiteral("/Data/morzsa.db")));
+    // The demo folder runs without logins.
+    LoadSettingsRow();
+    EXPECT_FALSE(Beall.vanbelep);
+}
+
+TEST_F(StartupTest, CancelledChoiceFailsWithoutAnythingElse)
+{
+    ScriptedResponder dialogs;
+    dialogs.answer(QStringLiteral("choosedatabase"), false, -1);
+    EXPECT_FALSE(OpenStartDatabase(nullptr));
+    EXPECT_EQ(dialogs.kinds(), QStringList({QStringLiteral("choosedatabase")}));
+    EXPECT_FALSE(QFile::exists(config() + QStringLiteral("/Data/morzsa.db")));
+}
+
+TEST_F(StartupTest, ForeignFileIsReportedAndLeftUntouched)
+{
+    QTemporaryDir data;
+    QFile f(DatabaseFile(data.path()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, '\x07'));
+    f.close();
+    const QByteArray before = FileHash(f.fileName());
+    registerFolders({QStringLiteral("Bolt;") + data.path() + QLatin1Char(';')});
+
+    ScriptedResponder dialogs;
+    dialogs.ok();
+    EXPECT_FALSE(OpenStartDatabase(nullptr));
+    ASSERT_EQ(dialogs.kinds(), QStringList({QStringLiteral("error")}));
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Az adatbázis nem nyitható meg")));
+    EXPECT_EQ(FileHash(f.fileName()), before);
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::Files), QStringList({QStringLiteral("morzsa.db")}));
+}
+
+TEST_F(StartupTest, EmptyFolderIsCreatedWithItsAdministratorAndLoginsOn)
+{
+    QTemporaryDir data;
+    registerFolders({QStringLiteral("Új bolt;") + data.path() + QLatin1Char(';')});
+
+    ScriptedResponder dialogs;
+    dialogs.yes()
+        .answer(QStringLiteral("inputtext"), true, QStringLiteral("Fonok"))
+        .answer(QStringLiteral("inputtext"), true, QStringLiteral("jelszo1"))
+        .answer(QStringLiteral("inputtext"), true, QStringLiteral("jelszo1"));
+    ASSERT_TRUE(OpenStartDatabase(nullptr));
+    LoadSettingsRow();
+    EXPECT_TRUE(Beall.vanbelep);
+    Query q;
+    q.setSql(QStringLiteral("SELECT felhasznalo, jelszo, sa FROM pwd"));
+    q.open();
+    ASSERT_EQ(q.rowCount(), 1);
+    EXPECT_EQ(q.value(0, 0).toString(), QStringLiteral("Fonok"));
+    // The password is kept only as its hash.
+    EXPECT_TRUE(IsPasswordHash(q.value(0, 1).toString()));
+    EXPECT_TRUE(CheckPassword(q.value(0, 1).toString(), QStringLiteral("jelszo1")));
+    EXPECT_TRUE(q.value(0, 2).toBool());
+}
+
+TEST_F(StartupTest, DecliningTheCreationFailsAndCreatesNothing)
+{
+    QTemporaryDir data;
+    registerFolders({QStringLiteral("Új bolt;") + data.path() + QLatin1Char(';')});
+    ScriptedResponder dialogs;
+    dialogs.no();
+    EXPECT_FALSE(OpenStartDatabase(nullptr));
+    EXPECT_TRUE(QDir(data.path()).entryList(QDir::Files).isEmpty());
+}
