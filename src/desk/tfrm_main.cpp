@@ -40,6 +40,7 @@
 #include "desk/tfrm_nevjegy.h"
 #include "desk/tfrm_splash.h"
 #include "desk/tfrm_ugyfel.h"
+#include "printing/tfrm_nyombeall.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/helpers.h"
 #include "foundation/core/settings.h"
@@ -453,6 +454,7 @@ void Tfrm_Main::wireCommands()
     on("aBejelentkezik", [this] { loginAgain(); });
     on("aFelhasznalo", [this] { ShowUsers(this); });
     on("aAdatbazis", [this] { EditDatabaseList(this); });
+    on("aNyomtato", [this] { EditPrinterProfiles(this); });
     on("aSugo", [this] { openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("/Help/index.htm"))); });
     on("aLevel", [this] { openUrl(QUrl(QStringLiteral("mailto:") + QString::fromLatin1(kMakerMail))); });
     on("aHonlap", [this] { openUrl(QUrl(QStringLiteral("https://") + MakerAddress())); });
