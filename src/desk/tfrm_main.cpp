@@ -40,6 +40,7 @@
 #include "desk/tfrm_nevjegy.h"
 #include "desk/tfrm_splash.h"
 #include "desk/tfrm_ugyfel.h"
+#include "orders/order_commands.h"
 #include "printing/tfrm_nyombeall.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/helpers.h"
@@ -455,6 +456,14 @@ void Tfrm_Main::wireCommands()
     on("aFelhasznalo", [this] { ShowUsers(this); });
     on("aAdatbazis", [this] { EditDatabaseList(this); });
     on("aNyomtato", [this] { EditPrinterProfiles(this); });
+    on("aRendeles", [this] { applyOrderResult(NewOrderCommand(currentCustomerId(), this)); });
+    on("aRendelSzerkeszt", [this] { applyOrderResult(EditOrderCommand(currentOrderId(), this)); });
+    on("aKiadFutar", [this] { applyOrderResult(HandOverCommand(currentOrderId(), this)); });
+    on("aFutJav", [this] { applyOrderResult(ChangeCourierCommand(currentOrderId(), this)); });
+    on("aRendelTorol", [this] { applyOrderResult(CancelOrderCommand(currentOrderId(), this)); });
+    on("aUjraNyom", [this] { ReprintCommand(currentOrderId(), this); });
+    on("aRendelBong", [this] { OrderBrowserCommand(this); });
+    on("aRendelBong1Etel", [this] { SingleItemBrowserCommand(this); });
     on("aSugo", [this] { openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("/Help/index.htm"))); });
     on("aLevel", [this] { openUrl(QUrl(QStringLiteral("mailto:") + QString::fromLatin1(kMakerMail))); });
     on("aHonlap", [this] { openUrl(QUrl(QStringLiteral("https://") + MakerAddress())); });
@@ -598,6 +607,23 @@ void Tfrm_Main::reverseOrder()
     m_descending = !m_descending;
     m_orders->setDescending(m_descending);
     reopenOrders();
+}
+
+int Tfrm_Main::currentOrderId() const
+{
+    return m_orders->orderId(currentOrderRow());
+}
+
+void Tfrm_Main::applyOrderResult(const OrderCommandResult& result)
+{
+    if (result.clearCustomerSearch)
+        m_customerSearch->clear();
+    if (!result.reloadOrders)
+        return;
+    ReloadPendingOrders(m_onlyPending);
+    const int row = m_orders->rowOfOrder(result.currentOrder);
+    if (row >= 0)
+        setCurrentOrderRow(row);
 }
 
 void Tfrm_Main::ReloadPendingOrders(bool onlyPending)

@@ -16,6 +16,8 @@ class QTableView;
 class QToolBar;
 class QUrl;
 
+struct OrderCommandResult;
+
 // The main window: the customer list with its search box above, the pending orders below,
 // and every command of the program. Its creation runs the start of the program; a failed
 // start closes it after 200 ms without further message.
@@ -61,6 +63,7 @@ public:
     int currentCustomerRow() const;
     int currentCustomerId() const;  // -1 with an empty list
     int currentOrderRow() const;
+    int currentOrderId() const;  // -1 with an empty list
     bool onlyPending() const { return m_onlyPending; }
 
 signals:
@@ -122,6 +125,7 @@ private:
     bool gridKey(QLineEdit* search, QKeyEvent* key);
 
     // Commands.
+    void applyOrderResult(const OrderCommandResult& result);
     void newCustomer();
     void editCustomer();
     void deleteCustomer();

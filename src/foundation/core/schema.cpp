@@ -285,6 +285,10 @@ void CreateSearchIndexes(const QSqlDatabase& db)
     // straight from the index, with every searched column at hand.
     ExecStatement(db, QStringLiteral("CREATE INDEX mz_ugyfel_kereses ON ugyfel "
                                      "(ugyfel_nev,torolve,cegnev,ugyfelkod,telefon,cim);"));
+    // The line editor's "last extra" of an item, and the day's highest serial.
+    ExecStatement(db, QStringLiteral("CREATE INDEX mz_sor_cikkszam ON rendeles_sor "
+                                     "(cikkszam COLLATE BINARY,extra COLLATE BINARY);"));
+    ExecStatement(db, QStringLiteral("CREATE INDEX mz_rendeles_nap ON rendeles (datum,ssz);"));
 }
 
 void CreateSchema(const QSqlDatabase& db, const NewFolderOptions& options)

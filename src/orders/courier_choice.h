@@ -1,0 +1,30 @@
+#pragma once
+#include <QChar>
+#include <QString>
+#include <vector>
+
+// The courier list of "Futár választás" without widgets: staff marked as couriers and
+// not deleted. Statements run on the helpers' connection (HelperConnection()).
+
+struct CourierChoice {
+    QString futar;  // empty: nothing chosen
+    QString futar_nev;
+};
+
+// The columns the list can be sorted by.
+inline constexpr const char* kCourierCodeField = "futar";
+inline constexpr const char* kCourierNameField = "futar_nev";
+
+// The statement the list opens with: "SELECT futar,futar_nev" / "FROM futar" /
+// "WHERE (ofutar='I') AND (torolve='N')" / "ORDER BY futar;".
+QString CourierInitialSql();
+// The statement for a search text: the couriers whose code or name contains the text in
+// capitals; `sortField` is futar or futar_nev (anything else sorts by futar).
+QString CourierSearchSql(const QString& search, const QString& sortField);
+
+// The couriers of a statement, in its order.
+std::vector<CourierChoice> LoadCouriers(const QString& sql);
+
+// A character that, typed into a list, starts a new search with it: a digit, a-z or one of
+// á é í ó ő ö ú ű ü (either case).
+bool StartsListSearch(QChar c);

@@ -1,0 +1,231 @@
+#include "orders/order_browser.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include "foundation/core/helpers.h"
+#include "foundation/report/report_layout.h"
+#include "reports/grid_data.h"
+
+namespace {
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+}  // namespace
+
+const std::vector<BrowserColumn>& BrowserColumns(BrowserKind kind)
+{
+    // Fields the grid does not show keep their names as captions (the delimited export
+    // writes every field).
+    static const std::vector<BrowserColumn> orders = {
+        {"datum", "Dátum", "yyyy.mm.dd", 20},     {"rendel", "rendel", "000", 0, kRight},
+        {"ugyfel_nev", "Ügyfél", nullptr, 40},     {"futar", "futar", nullptr, 0},
+        {"futar_nev", "Futár", nullptr, 25},       {"sumar", "Ár", "### ### ##0", 15, kRight},
+    };
+    static const std::vector<BrowserColumn> singleItem = {
+        {"datum", "Dátum", "yyyy.mm.dd", 15},      {"rendel", "Sorszám", "000", 10, kRight},
+        {"ugyfel_nev", "Ügyfél", nullptr, 40},     {"futar", "futar", nullptr, 0},
+        {"futar_nev", "Futár", nullptr, 20},       {"sumar", "Ár", "######0", 15, kRight},
+    };
+    return kind == BrowserKind::Orders ? orders : singleItem;
+}
+
+int BrowserWidthReserve(BrowserKind kind)
+{
+    return kind == BrowserKind::Orders ? 44 : 40;
+}
+
+OrderBrowserModel::OrderBrowserModel(BrowserKind kind, QObject* parent)
+    : QAbstractTableModel(parent), m_kind(kind), m_sql(InitialSql(kind)), m_rows(std::make_unique<Query>(HelperConnection()))
+{
+}
+
+OrderBrowserModel::~OrderBrowserModel() = default;
+
+QString OrderBrowserModel::InitialSql(BrowserKind kind)
+{
+    const bool single = kind == BrowserKind::SingleItem;
+    QStringList lines{QStringLiteral("SELECT"),
+                      QStringLiteral(" rendeles.dat_kiadva AS datum,"),
+                      QStringLiteral(" rendeles.ssz AS rendel,"),
+                      QStringLiteral(" ugyfel.ugyfel_nev,"),
+                      QStringLiteral(" rendeles.futar,"),
+                      QStringLiteral(" futar.futar_nev,"),
+                      single ? QStringLiteral(" SUM(rendeles_sor.ar * rendeles_sor.db) AS sumar")
+                             : QStringLiteral(" SUM(rendeles.ar) AS sumar"),
+                      QStringLiteral("FROM rendeles"),
+                      QStringLiteral(" JOIN ugyfel ON (rendeles.ugyfel = ugyfel.ugyfel)"),
+                      QStringLiteral(" JOIN futar ON (rendeles.futar = futar.futar)")};
+    if (single)
+        lines << QStringLiteral(" JOIN rendeles_sor ON (rendeles.rendeles = rendeles_sor.rendeles)");
+    lines << QStringLiteral("WHERE rendeles.rendeles > 0")
+          << QStringLiteral("GROUP BY rendeles.dat_kiadva, rendeles.ssz, ugyfel.ugyfel_nev, rendeles.futar, "
+                            "futar.futar_nev")
+          << QStringLiteral("ORDER BY 1,2;");
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString OrderBrowserModel::BaseCondition(BrowserKind kind, const QDate& from, const QDate& to, const QString& itemCode)
+{
+    QString condition = QStringLiteral("(rendeles.kiadva='I') AND (rendeles.dat_kiadva BETWEEN ") + SqlDate(from) +
+                        QStringLiteral(" AND ") + SqlDate(to) + QStringLiteral(") AND (rendeles.storno = 'N')");
+    if (kind == BrowserKind::SingleItem)
+        condition += QStringLiteral(" AND (rendeles_sor.cikkszam = ") + SqlQuoted(itemCode) + QLatin1Char(')');
+    return condition;
+}
+
+QString OrderBrowserModel::SearchCondition(const QString& typed)
+{
+    if (typed.isEmpty())
+        return QString();
+    const QString p =
+        SqlQuoted(QLatin1Char('%') + QLocale(QLocale::Hungarian, QLocale::Hungary).toUpper(typed) + QLatin1Char('%'));
+    return QStringLiteral(" AND ((UPPER(ugyfel_nev) LIKE ") + p + QStringLiteral(") OR (UPPER(futar) LIKE ") + p +
+           QStringLiteral(") OR (UPPER(futar_nev) LIKE ") + p + QStringLiteral("))");
+}
+
+QString OrderBrowserModel::periodCaption() const
+{
+    return QStringLiteral("Időszak: ") + PeriodText(m_from, m_to);
+}
+
+void OrderBrowserModel::setPeriod(const QDate& from, const QDate& to)
+{
+    m_from = from;
+    m_to = to;
+}
+
+void OrderBrowserModel::setItem(const QString& code, const QString& name)
+{
+    m_itemCode = code;
+    m_itemName = name;
+}
+
+void OrderBrowserModel::setSearch(const QString& typed)
+{
+    m_search = typed;
+}
+
+void OrderBrowserModel::setCourierFilter(const QString& futar)
+{
+    m_courier = futar;
+}
+
+void OrderBrowserModel::setSortField(const QString& field)
+{
+    m_sortField = field;
+    m_sql = ReplaceOrderBy(m_sql, field);
+}
+
+QString OrderBrowserModel::condition() const
+{
+    QString condition = BaseCondition(m_kind, m_from, m_to, m_itemCode) + SearchCondition(m_search);
+    // The courier filter narrows the fetched rows by `futar`; being part of the statement it
+    // holds for every reopening, the printout and the exports alike.
+    if (!m_courier.isEmpty())
+        condition += QStringLiteral(" AND (rendeles.futar = ") + SqlQuoted(m_courier) + QLatin1Char(')');
+    return condition;
+}
+
+void OrderBrowserModel::open()
+{
+    beginResetModel();
+    m_sql = ReplaceWhere(m_sql, condition());
+    m_rows = std::make_unique<Query>(HelperConnection());
+    m_rows->setSql(m_sql);
+    m_queryColumn.clear();
+    try {
+        m_rows->open();
+    } catch (...) {
+        m_rows = std::make_unique<Query>(HelperConnection());
+        endResetModel();
+        throw;
+    }
+    for (const BrowserColumn& c : BrowserColumns(m_kind))
+        m_queryColumn.push_back(m_rows->fieldIndex(QString::fromLatin1(c.field)));
+    m_rows->first();
+    endResetModel();
+}
+
+void OrderBrowserModel::close()
+{
+    beginResetModel();
+    m_rows = std::make_unique<Query>(HelperConnection());
+    m_queryColumn.clear();
+    endResetModel();
+}
+
+void OrderBrowserModel::setHighlighted(std::vector<int> columns, const QColor& colour)
+{
+    m_highlighted = std::move(columns);
+    m_highlight = colour;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+}
+
+int OrderBrowserModel::columnOf(const QString& field) const
+{
+    const auto& columns = BrowserColumns(m_kind);
+    for (size_t c = 0; c < columns.size(); ++c)
+        if (field.compare(QString::fromLatin1(columns[c].field), Qt::CaseInsensitive) == 0)
+            return int(c);
+    return -1;
+}
+
+QVariant OrderBrowserModel::field(int row, const QString& name) const
+{
+    if (!m_rows->isOpen() || row < 0 || row >= m_rows->rowCount())
+        return {};
+    return m_rows->value(row, name);
+}
+
+int OrderBrowserModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_rows->isOpen() ? 0 : m_rows->rowCount();
+}
+
+int OrderBrowserModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(BrowserColumns(m_kind).size());
+}
+
+QVariant OrderBrowserModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || size_t(index.column()) >= m_queryColumn.size())
+        return {};
+    const BrowserColumn& column = BrowserColumns(m_kind)[size_t(index.column())];
+    const int q = m_queryColumn[size_t(index.column())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return q < 0 ? QString() : FieldDisplayText(m_rows->value(index.row(), q), QString::fromLatin1(column.format));
+    case Qt::EditRole:
+        return q < 0 ? QVariant() : m_rows->value(index.row(), q);
+    case Qt::TextAlignmentRole:
+        return int(column.alignment | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        for (int c : m_highlighted)
+            if (c == index.column())
+                return m_highlight;
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant OrderBrowserModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const auto& columns = BrowserColumns(m_kind);
+    if (orientation != Qt::Horizontal || section < 0 || size_t(section) >= columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const BrowserColumn& column = columns[size_t(section)];
+    switch (role) {
+    case Qt::DisplayRole:
+        return QString::fromUtf8(column.title);
+    case GridRole::Field:
+        return QString::fromLatin1(column.field);
+    case GridRole::Format:
+        return column.format ? QString::fromLatin1(column.format) : QString();
+    case Qt::TextAlignmentRole:
+        return int(column.alignment | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}

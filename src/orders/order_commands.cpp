@@ -1,0 +1,246 @@
+#include "orders/order_commands.h"
+
+#include <QApplication>
+
+#include "desk/delete_password.h"
+#include "foundation/core/clock.h"
+#include "foundation/core/helpers.h"
+#include "foundation/core/settings.h"
+#include "foundation/engine/sql_error.h"
+#include "foundation/ui/input_dialogs.h"
+#include "foundation/ui/messages.h"
+#include "orders/order_lifecycle.h"
+#include "orders/tfrm_cikkszamvalaszt.h"
+#include "orders/tfrm_futarvalaszt.h"
+#include "orders/tfrm_rendel.h"
+#include "orders/tfrm_rendelbong.h"
+#include "orders/tfrm_rendelbong1etel.h"
+#include "printing/customer_receipt.h"
+
+namespace {
+
+OrderFormOpener& FormOpener()
+{
+    static OrderFormOpener opener;
+    return opener;
+}
+
+void OpenOrderForm(int ugyfel, int rendeles, QWidget* parent)
+{
+    if (FormOpener())
+        FormOpener()(ugyfel, rendeles, parent);
+    else
+        EnterOrder(ugyfel, rendeles, parent);
+}
+
+// Runs a step of a command; a failing statement ends it with the engine's message.
+template <class Step>
+bool Run(QWidget* parent, Step&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const SqlError& e) {
+        ShowError(e.message(), parent);
+        return false;
+    }
+}
+
+OrderCommandResult Reload()
+{
+    OrderCommandResult result;
+    result.reloadOrders = true;
+    return result;
+}
+
+// The order as stored now. A cancelled order has left every list meanwhile: the list only
+// has to be read again.
+std::optional<OrderFlags> CurrentFlags(int rendeles, QWidget* parent, bool* failed)
+{
+    std::optional<OrderFlags> flags;
+    *failed = !Run(parent, [&] { flags = ReadOrderFlags(rendeles); });
+    if (flags && flags->storno)
+        flags.reset();
+    return flags;
+}
+
+// What a step that re-checked the order inside its transaction leaves to do.
+OrderCommandResult AfterStep(const StepResult& result, QWidget* parent)
+{
+    if (result.outcome == StepOutcome::Refused)
+        ShowError(result.refusal, parent);
+    return Reload();
+}
+
+bool g_handOverRunning = false;
+
+}  // namespace
+
+void SetOrderFormOpener(OrderFormOpener opener)
+{
+    FormOpener() = std::move(opener);
+}
+
+OrderCommandResult NewOrderCommand(int ugyfel, QWidget* parent)
+{
+    OrderCommandResult result;
+    if (ugyfel < 0)
+        return result;
+    result.clearCustomerSearch = true;
+    bool blocked = false;
+    if (!Run(parent, [&] { blocked = IsCustomerBlocked(ugyfel); }))
+        return result;
+    if (blocked) {
+        ShowError(OrderText::Blocked, parent);
+        return result;
+    }
+    OpenOrderForm(ugyfel, -1, parent);
+    result.reloadOrders = true;
+    Run(parent, [&] { result.currentOrder = QueryInt(QStringLiteral("SELECT MAX(rendeles) FROM rendeles;"), 0); });
+    return result;
+}
+
+OrderCommandResult EditOrderCommand(int rendeles, QWidget* parent)
+{
+    if (rendeles < 0)
+        return {};
+    if (!AskDeletePassword(parent))
+        return {};
+    bool failed = false;
+    const std::optional<OrderFlags> flags = CurrentFlags(rendeles, parent, &failed);
+    if (failed)
+        return {};
+    if (!flags)
+        return Reload();
+    if (const QString refusal = EditRefusal(*flags); !refusal.isEmpty()) {
+        ShowError(refusal, parent);
+        return {};
+    }
+    OpenOrderForm(-1, rendeles, parent);
+    return Reload();
+}
+
+bool HandOverRunning()
+{
+    return g_handOverRunning;
+}
+
+OrderCommandResult HandOverCommand(int rendeles, QWidget* parent)
+{
+    // A second press while the first one still runs (its dialogs, its printout) does nothing.
+    if (rendeles < 0 || g_handOverRunning)
+        return {};
+    g_handOverRunning = true;
+    struct Release {
+        ~Release() { g_handOverRunning = false; }
+    } release;
+
+    bool failed = false;
+    const std::optional<OrderFlags> flags = CurrentFlags(rendeles, parent, &failed);
+    if (failed)
+        return {};
+    if (!flags)
+        return Reload();
+    if (const QString refusal = HandOverRefusal(*flags); !refusal.isEmpty()) {
+        ShowError(refusal, parent);
+        return {};
+    }
+    const bool reassignment = flags->kiadva;
+    if (reassignment && !AskYesNo(OrderText::AskReassign, OrderText::Confirm, parent))
+        return {};
+    QString futar;
+    if (!Run(parent, [&] { futar = ChooseCourier(parent); }) || futar.isEmpty())
+        return {};
+
+    StepResult step;
+    if (!Run(parent, [&] { step = HandOverOrder(rendeles, futar, reassignment); }))
+        return {};
+    const OrderCommandResult result = AfterStep(step, parent);
+    // Printed after the hand-over is stored, so a preview left open holds no lock.
+    if (step.outcome == StepOutcome::Done && Beall.FutarUtanNyom)
+        Run(parent, [&] { PrintCustomerReceipt(rendeles, 1, parent); });
+    return result;
+}
+
+OrderCommandResult ChangeCourierCommand(int rendeles, QWidget* parent)
+{
+    std::optional<OrderFlags> flags;
+    if (rendeles >= 0) {
+        bool failed = false;
+        flags = CurrentFlags(rendeles, parent, &failed);
+        if (failed)
+            return {};
+    }
+    if (!flags) {
+        ShowError(OrderText::NotHandedOver, parent);
+        return rendeles >= 0 ? Reload() : OrderCommandResult();
+    }
+    if (const QString refusal = ChangeCourierRefusal(*flags, Beall.lehetstorno); !refusal.isEmpty()) {
+        ShowError(refusal, parent);
+        return {};
+    }
+    if (!AskDeletePassword(parent))
+        return {};
+    QString futar;
+    if (!Run(parent, [&] { futar = ChooseCourier(parent); }) || futar.isEmpty())
+        return {};
+    StepResult step;
+    if (!Run(parent, [&] { step = ChangeOrderCourier(rendeles, futar, Beall.lehetstorno); }))
+        return {};
+    return AfterStep(step, parent);
+}
+
+OrderCommandResult CancelOrderCommand(int rendeles, QWidget* parent)
+{
+    if (rendeles < 0)
+        return {};
+    bool failed = false;
+    const std::optional<OrderFlags> flags = CurrentFlags(rendeles, parent, &failed);
+    if (failed)
+        return {};
+    if (!flags)
+        return Reload();
+    if (const QString refusal = CancelRefusal(*flags, Beall.lehetstorno); !refusal.isEmpty()) {
+        ShowError(refusal, parent);
+        return {};
+    }
+    if (!AskDeletePassword(parent))
+        return {};
+    if (!AskYesNo(OrderText::AskCancel, OrderText::Confirm, parent))
+        return {};
+    StepResult step;
+    if (!Run(parent, [&] { step = CancelOrder(rendeles, Beall.lehetstorno); }))
+        return {};
+    return AfterStep(step, parent);
+}
+
+void ReprintCommand(int rendeles, QWidget* parent)
+{
+    if (rendeles < 0)
+        return;
+    Run(parent, [&] { PrintCustomerReceipt(rendeles, 1, parent); });
+}
+
+void OrderBrowserCommand(QWidget* parent)
+{
+    const QDate today = Clock::Today();
+    QDate from = today.addMonths(-1);
+    QDate to = today;
+    if (!InputPeriod(&from, &to, QString(), parent))
+        return;
+    ShowOrderBrowser(from, to, parent);
+}
+
+void SingleItemBrowserCommand(QWidget* parent)
+{
+    const QDate today = Clock::Today();
+    QDate from = today.addMonths(-1);
+    QDate to = today;
+    if (!InputPeriod(&from, &to, QString(), parent))
+        return;
+    ItemRecord item;
+    bool picked = false;
+    if (!Run(parent, [&] { picked = PickItem(QString(), &item, parent); }) || !picked)
+        return;
+    ShowSingleItemBrowser(item.cikkszam, item.cikkszam_nev, from, to, parent);
+}

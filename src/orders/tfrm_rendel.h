@@ -1,0 +1,106 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "foundation/ui/window_base.h"
+#include "orders/order_entry.h"
+
+class QAction;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTimeEdit;
+class OrderLinesModel;
+
+// The order form, modally: a new order of the customer (rendeles -1), or a change of an
+// existing order (ugyfel -1: the customer comes from the order). A new order is written
+// at once and removed again unless it is closed with "Lezár", which prints it. True when
+// the order was closed with "Lezár". The caller re-reads its order list afterwards.
+bool EnterOrder(int ugyfel, int rendeles, QWidget* parent = nullptr);
+
+// The order form "Rendelés".
+class Tfrm_Rendel : public MorzsaDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_Rendel(QWidget* parent = nullptr);
+    ~Tfrm_Rendel() override;
+
+    // Writes a new header (rendeles -1) or reads the existing order. False when that
+    // failed or the order has been handed to a courier meanwhile (the reason is shown).
+    bool open(int rendeles, int ugyfel);
+
+    int orderId() const { return m_header.rendeles; }
+    bool isNewOrder() const { return m_new; }
+    // Closed with "Lezár" (and printed).
+    bool confirmed() const { return m_confirmed; }
+    const OrderHeader& header() const { return m_header; }
+    const std::vector<OrderLine>& lines() const { return m_lines; }
+    // The code the item picker opens on next.
+    QString preselection() const { return m_preselect; }
+
+    // The commands.
+    void newItems();     // "Új tétel"
+    void deleteLine();   // "Sor törlése"
+    void editQuantity(); // "Mennyiség"
+    void editExtra();    // "Extra..."
+    void editPrice();    // "Ár"
+    void showHistory();  // "Történet"
+    void closeOrder();   // "Lezár"
+
+    // The customer's earlier orders; tests put their own.
+    using HistoryViewer = std::function<void(int ugyfel, const QString& name, QWidget* parent)>;
+    static void SetHistoryViewer(HistoryViewer viewer);
+
+    QTableView* grid() const { return m_grid; }
+    QAction* action(const QString& name) const;
+    void selectLine(int row);
+    int selectedRow() const;  // -1 without lines
+    QString countText() const;
+    QString totalText() const;
+    QLabel* serialLabel() const { return m_ssz; }
+    QLabel* amountLabel() const { return m_ar; }
+    QLineEdit* remarkEdit() const { return m_megjegyzes; }
+    QDateEdit* deliveryDate() const { return m_datKiadni; }
+    QTimeEdit* deliveryTime() const { return m_idoKiadni; }
+    QPushButton* newButton() const { return m_newButton; }
+    QPushButton* closeButton() const { return m_closeButton; }
+
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    OrderLinesModel* m_model;
+    QTableView* m_grid;
+    QLabel* m_ssz;
+    QLabel* m_customer;
+    QLabel* m_received;
+    QLabel* m_ar;
+    QLabel* m_discount;
+    QLineEdit* m_megjegyzes;
+    QDateEdit* m_datKiadni;
+    QTimeEdit* m_idoKiadni;
+    QPushButton* m_newButton;
+    QPushButton* m_closeButton;
+    QLabel* m_count;
+    QLabel* m_total;
+    std::vector<QAction*> m_actions;
+
+    OrderHeader m_header;
+    std::vector<OrderLine> m_lines;
+    QString m_preselect;
+    bool m_open = false;
+    bool m_new = false;
+    bool m_confirmed = false;
+
+    QAction* makeAction(const char* name, const QString& caption, const QKeySequence& key);
+    // Reads the lines again and shows the totals; `row` becomes current (clamped).
+    void refresh(int row);
+    void showTotals(const OrderTotals& totals);
+    const OrderLine* selectedLine() const;
+    void fitColumns();
+};
