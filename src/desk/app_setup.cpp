@@ -5,7 +5,11 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "foundation/report/report_source.h"
 #include "foundation/ui/window_base.h"
+#include "printing/report_output.h"
+#include "reports/grid_data.h"
+#include "reports/grid_export.h"
 
 void SetupApplication(QApplication& app)
 {
@@ -17,4 +21,9 @@ void SetupApplication(QApplication& app)
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qt);
     InstallWheelToArrows();
+    // The report output rule's export choice opens the delimited-text export window.
+    SetReportExporter([](const ReportSource& rows, QWidget* parent) {
+        DelimitedExport(GridData(std::shared_ptr<const ReportSource>(&rows, [](const ReportSource*) {})), QString(),
+                        parent);
+    });
 }

@@ -55,9 +55,9 @@ CustomerList::CustomerList(QObject* parent) : QAbstractTableModel(parent), m_sql
 
 CustomerList::~CustomerList() = default;
 
-const std::vector<GridColumn>& CustomerList::Columns()
+const std::vector<ListColumn>& CustomerList::Columns()
 {
-    static const std::vector<GridColumn> columns = {
+    static const std::vector<ListColumn> columns = {
         {"ugyfel_nev", "Név", 0.19},
         {"ugyfelkod", "Kártyaszám", 0.07, Qt::AlignRight, "00000"},
         {"kerulet", "Kerület", 0.07},
@@ -216,7 +216,7 @@ const CustomerList::Block* CustomerList::block(int row) const
         if (found != position.end())
             b->rowOfKey[size_t(i)] = found->second;
     }
-    for (const GridColumn& c : Columns())
+    for (const ListColumn& c : Columns())
         b->columnField.push_back(b->rows.fieldIndex(c.fieldName()));
     b->tiltott = b->rows.fieldIndex(QStringLiteral("tiltott"));
     b->kedvezmeny = b->rows.fieldIndex(QStringLiteral("kedvezmeny"));
@@ -258,7 +258,7 @@ QVariant CustomerList::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !m_keys || index.row() >= m_keys->rowCount())
         return {};
-    const GridColumn& column = Columns()[size_t(index.column())];
+    const ListColumn& column = Columns()[size_t(index.column())];
     if (role == Qt::TextAlignmentRole)
         return int(column.alignment | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::ForegroundRole && role != Qt::BackgroundRole && role != SelectedTextRole)

@@ -22,7 +22,7 @@ public:
     explicit CustomerList(QObject* parent = nullptr);
     ~CustomerList() override;
 
-    static const std::vector<GridColumn>& Columns();
+    static const std::vector<ListColumn>& Columns();
     static QString BaseCondition();  // "(torolve = 'N')"
     // The base condition narrowed by a typed text: name, company, card number, phone or
     // street containing it anywhere, in capitals. Quotes, "%" and "_" match themselves.

@@ -5,7 +5,7 @@
 
 #include "foundation/core/format.h"
 
-QString GridCellText(const GridColumn& column, const QVariant& value)
+QString GridCellText(const ListColumn& column, const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return QString();
@@ -32,17 +32,17 @@ QString GridCellText(const GridColumn& column, const QVariant& value)
     }
 }
 
-std::vector<int> GridColumnWidths(const std::vector<GridColumn>& columns, int gridWidth, int reserve)
+std::vector<int> GridColumnWidths(const std::vector<ListColumn>& columns, int gridWidth, int reserve)
 {
     std::vector<int> widths;
     widths.reserve(columns.size());
     const int usable = gridWidth - reserve;
-    for (const GridColumn& c : columns)
+    for (const ListColumn& c : columns)
         widths.push_back(qMax(0, int(usable * c.share)));
     return widths;
 }
 
-int GridColumnOf(const std::vector<GridColumn>& columns, const QString& field)
+int GridColumnOf(const std::vector<ListColumn>& columns, const QString& field)
 {
     for (size_t i = 0; i < columns.size(); ++i)
         if (field.compare(QLatin1String(columns[i].field), Qt::CaseInsensitive) == 0)

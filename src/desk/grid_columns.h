@@ -8,7 +8,7 @@ inline constexpr int SelectedTextRole = Qt::UserRole + 1;
 
 // A grid column as the lists declare it once: the field it shows, its title, its share
 // of the grid's width, its alignment and its display format.
-struct GridColumn {
+struct ListColumn {
     const char* field;
     const char* title;  // UTF-8
     double share;
@@ -21,10 +21,10 @@ struct GridColumn {
 
 // A value as the column shows it: dates in the short date form, times in the long time
 // form, numbers through the mask, NULL as nothing.
-QString GridCellText(const GridColumn& column, const QVariant& value);
+QString GridCellText(const ListColumn& column, const QVariant& value);
 
 // (grid width - reserve) x share for each column, cut to whole pixels.
-std::vector<int> GridColumnWidths(const std::vector<GridColumn>& columns, int gridWidth, int reserve);
+std::vector<int> GridColumnWidths(const std::vector<ListColumn>& columns, int gridWidth, int reserve);
 
 // The column that shows the field (case-insensitive), or -1.
-int GridColumnOf(const std::vector<GridColumn>& columns, const QString& field);
+int GridColumnOf(const std::vector<ListColumn>& columns, const QString& field);

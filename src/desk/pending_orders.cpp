@@ -7,9 +7,9 @@ PendingOrders::PendingOrders(QObject* parent) : QAbstractTableModel(parent), m_s
 
 PendingOrders::~PendingOrders() = default;
 
-const std::vector<GridColumn>& PendingOrders::Columns()
+const std::vector<ListColumn>& PendingOrders::Columns()
 {
-    static const std::vector<GridColumn> columns = {
+    static const std::vector<ListColumn> columns = {
         {"ssz", "Sorszám", 0.07, Qt::AlignRight, "00000"},
         {"dat_kiadni", "Kiszállítás", 0.10},
         {"ido_kiadni", "Idő", 0.06},
@@ -68,7 +68,7 @@ void PendingOrders::open()
         throw;
     }
     m_columnField.clear();
-    for (const GridColumn& c : Columns())
+    for (const ListColumn& c : Columns())
         m_columnField.push_back(rows->fieldIndex(c.fieldName()));
     m_kiadva = rows->fieldIndex(QStringLiteral("kiadva"));
     m_storno = rows->fieldIndex(QStringLiteral("storno"));
@@ -142,7 +142,7 @@ QVariant PendingOrders::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !m_rows || index.row() >= m_rows->rowCount())
         return {};
-    const GridColumn& column = Columns()[size_t(index.column())];
+    const ListColumn& column = Columns()[size_t(index.column())];
     const int row = index.row();
     switch (role) {
     case Qt::DisplayRole: {

@@ -17,7 +17,7 @@ public:
     explicit PendingOrders(QObject* parent = nullptr);
     ~PendingOrders() override;
 
-    static const std::vector<GridColumn>& Columns();
+    static const std::vector<ListColumn>& Columns();
     static QString InitialSql();
     // "(dat_kiadni<='mm/dd/yyyy') AND (storno='N') AND (kiadva='N')" or "(storno='N')".
     static QString FilterCondition(bool onlyPending, const QDate& today);

@@ -760,7 +760,7 @@ void Tfrm_Main::sortCustomers(int column)
 {
     if (m_startFailed || column < 0 || column >= int(CustomerList::Columns().size()))
         return;
-    const GridColumn& c = CustomerList::Columns()[size_t(column)];
+    const ListColumn& c = CustomerList::Columns()[size_t(column)];
     m_sortTitle = c.titleText();
     const int id = currentCustomerId();
     m_customers->setOrder(c.fieldName());
@@ -861,7 +861,7 @@ void Tfrm_Main::fitRows()
 
 void Tfrm_Main::fitColumns()
 {
-    const auto fit = [](QTableView* grid, const std::vector<GridColumn>& columns, int reserve) {
+    const auto fit = [](QTableView* grid, const std::vector<ListColumn>& columns, int reserve) {
         const std::vector<int> widths = GridColumnWidths(columns, grid->width(), reserve);
         for (size_t i = 0; i < widths.size(); ++i)
             grid->setColumnWidth(int(i), widths[i]);
