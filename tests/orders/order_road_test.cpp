@@ -1,8 +1,10 @@
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -57,6 +59,13 @@ void EnterQuantity(QWidget* w, const char* quantity)
     editor->quantityEdit()->selectAll();
     QTest::keyClicks(editor->quantityEdit(), quantity);
     QTest::keyClick(editor->quantityEdit(), Qt::Key_Return, Qt::ControlModifier);
+}
+
+// A key held down: the presses the keyboard repeats while it is down.
+void Repeat(QWidget* widget, Qt::Key key)
+{
+    QTest::simulateEvent(widget, false, key, Qt::NoModifier, QString(), true);
+    QTest::simulateEvent(widget, true, key, Qt::NoModifier, QString(), true);
 }
 
 // Answers every preview with "print" and keeps, per printout, its lines and the bytes the
@@ -232,6 +241,78 @@ TEST_F(OrderRoadTest, OneOrderFromTheCallToTheCourier)
                 expected -= qty;
         EXPECT_NEAR(stocks[i].second, expected, 1e-9) << "gyujto " << stocks[i].first;
     }
+}
+
+// The operator's keys alone: Ins, the item typed and Enter, the quantity typed over the
+// selected one, Enter through the line editor to OK and on OK, Esc in the picker, F7.
+TEST_F(OrderRoadTest, AnOrderTakenByKeysAlone)
+{
+    // Kovács János once asked for Somlói galuska without nuts: the editor offers it.
+    addOrder(kKovacs, {{"401", 1, 1290}});
+    exec(QStringLiteral("UPDATE rendeles_sor SET extra='dió nélkül' WHERE cikkszam='401';"));
+    PrintCapture printing(m_work.path() + QStringLiteral("/FILE"));
+    DialogResponder::install(nullptr);
+    Tfrm_Rendel form;
+    ASSERT_TRUE(form.open(-1, kKovacs));
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    WhenModal("frm_CikkszamValaszt", [](QWidget* p1) {
+        WhenModal("frm_Tetel", [](QWidget* e1) {
+            WhenModal("frm_CikkszamValaszt", [](QWidget* p2) {
+                WhenModal("frm_Tetel", [](QWidget* e2) {
+                    WhenModal("frm_CikkszamValaszt", [](QWidget* p3) {
+                        QTest::keyClick(As<Tfrm_CikkszamValaszt>(p3)->searchEdit(), Qt::Key_Escape);
+                    });
+                    auto* editor = As<Tfrm_Tetel>(e2);
+                    QTest::keyClick(editor->quantityEdit(), Qt::Key_Return);
+                    QTest::keyClicks(editor->extraCombo(), "sok tejszin");
+                    QTest::keyClick(editor->extraCombo(), Qt::Key_Return);
+                    // The customer's previous extra is a stop on the way, not a press of OK.
+                    ASSERT_TRUE(editor->previousButton()->hasFocus());
+                    QTest::keyClick(editor->previousButton(), Qt::Key_Return);
+                    ASSERT_TRUE(editor->isVisible());
+                    ASSERT_TRUE(editor->okButton()->hasFocus());
+                    QTest::keyClick(editor->okButton(), Qt::Key_Return);
+                });
+                QTest::keyClicks(As<Tfrm_CikkszamValaszt>(p2)->searchEdit(), "som");
+                QTest::keyClick(As<Tfrm_CikkszamValaszt>(p2)->searchEdit(), Qt::Key_Return);
+            });
+            auto* editor = As<Tfrm_Tetel>(e1);
+            // The picker's Enter, held a little long, repeats here: it must not move on.
+            Repeat(editor->quantityEdit(), Qt::Key_Return);
+            Repeat(editor->quantityEdit(), Qt::Key_Return);
+            QTest::keyRelease(editor->quantityEdit(), Qt::Key_Return);
+            ASSERT_TRUE(editor->quantityEdit()->hasFocus());
+            ASSERT_EQ(editor->quantityEdit()->selectedText(), "1");
+            QTest::keyClicks(editor->quantityEdit(), "2");
+            QTest::keyClick(editor->quantityEdit(), Qt::Key_Return);
+            ASSERT_TRUE(editor->extraCombo()->hasFocus());  // "Ár" is no stop
+            QTest::keyClick(editor->extraCombo(), Qt::Key_Return);
+            ASSERT_TRUE(editor->okButton()->hasFocus());
+            QTest::keyClick(editor->okButton(), Qt::Key_Return);
+        });
+        QTest::keyClicks(As<Tfrm_CikkszamValaszt>(p1)->searchEdit(), "gul");
+        QTest::keyPress(As<Tfrm_CikkszamValaszt>(p1)->searchEdit(), Qt::Key_Return);
+    });
+    QTest::keyClick(form.grid(), Qt::Key_Insert);
+    QStringList lines;
+    for (const OrderLine& l : LoadOrderLines(form.orderId()))
+        lines << QStringLiteral("%1 %2 %3x%4 %5").arg(l.sor).arg(l.cikkszam).arg(l.ar).arg(l.db).arg(l.extra);
+    EXPECT_EQ(lines, QStringList({"1 101 1450x2 ", "2 401 1290x1 sok tejszin"}));
+    EXPECT_EQ(form.countText(), "2 tétel");
+    EXPECT_EQ(form.focusWidget(), form.closeButton());
+
+    // The keyboard is back in the order form, so its shortcuts work: F7 closes and prints.
+    QTest::qWait(20);
+    EXPECT_TRUE(form.isActiveWindow());
+    EXPECT_TRUE(form.closeButton()->hasFocus());
+    DialogResponder::install(&printing);
+    QTest::keyClick(form.closeButton(), Qt::Key_F7);
+    EXPECT_TRUE(form.confirmed());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(printing.printouts().empty());
 }
 
 }  // namespace

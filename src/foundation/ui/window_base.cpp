@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLayout>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWheelEvent>
 #include <optional>
 
@@ -207,10 +209,105 @@ bool InsideItemView(QWidget* widget)
 }
 }  // namespace
 
+namespace {
+// What no single window can see: a held key going on into the next window, and a closed
+// window leaving the keyboard nowhere.
+//
+// A key's auto-repeated presses count only in the window that had its first press. Held a
+// little long (or released late by a busy machine), Enter in the item picker would
+// otherwise go on as Enter in the line editor opened by that very press, move past the
+// quantity, press OK, and so on; Esc would cancel window after window.
+//
+// Where no window manager hands the keyboard back (a bare X server, some kiosks), closing
+// a dialog leaves no window active: the keys still reach the window below, but its
+// shortcuts do not, since they wait for an active window. The window that is now on top
+// is activated instead.
+class KeyboardGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+            return pressBlocked(watched, static_cast<QKeyEvent*>(event));
+        case QEvent::KeyRelease: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat())
+                m_pressedIn.remove(key->key());
+            return false;
+        }
+        // A window being hidden loses the activation first, then gets its Hide.
+        case QEvent::WindowDeactivate:
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
+                m_deactivated = widget;
+            return false;
+        case QEvent::Hide:
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow() &&
+                (widget == QApplication::activeWindow() ||
+                 (widget == m_deactivated && !QApplication::activeWindow())))
+                activateNext(widget);
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QHash<int, QPointer<QWidget>> m_pressedIn;  // key -> window of its first press
+    QPointer<QWidget> m_deactivated;
+
+    bool pressBlocked(QObject* watched, QKeyEvent* key)
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return false;
+        QWidget* window = widget->window();
+        if (!key->isAutoRepeat()) {
+            m_pressedIn.insert(key->key(), window);
+            return false;
+        }
+        const QPointer<QWidget> first = m_pressedIn.value(key->key());
+        if (first && first == window)
+            return false;
+        // Accepted, a shortcut override keeps the shortcut from firing as well.
+        key->accept();
+        return true;
+    }
+
+    void activateNext(QWidget* closing)
+    {
+        QPointer<QWidget> below = closing->parentWidget() ? closing->parentWidget()->window() : nullptr;
+        QTimer::singleShot(0, this, [below] {
+            QWidget* next = QApplication::activeModalWidget();
+            if (!next)
+                next = below;
+            QWidget* active = QApplication::activeWindow();
+            if (!next || !next->isVisible() || next == active || (active && active->isVisible()))
+                return;
+            next->activateWindow();
+        });
+    }
+};
+
+QPointer<KeyboardGuard> g_keyboardGuard;
+
+// Installed (again) after every window's own filter, so that it sees each key first.
+void InstallKeyboardGuard()
+{
+    if (!g_keyboardGuard)
+        g_keyboardGuard = new KeyboardGuard(qApp);
+    qApp->installEventFilter(g_keyboardGuard);
+}
+}  // namespace
+
 WindowBehaviour::WindowBehaviour(QWidget* window, Options options)
     : QObject(window), m_window(window), m_options(options)
 {
     qApp->installEventFilter(this);
+    InstallKeyboardGuard();
 }
 
 WindowBehaviour::~WindowBehaviour()
@@ -318,9 +415,12 @@ bool WindowBehaviour::eventFilter(QObject* watched, QEvent* event)
     }
     if (mods != Qt::NoModifier || InsideItemView(widget))
         return false;
-    // A focused button and a multi-line editor take their own Enter.
-    if (qobject_cast<QPushButton*>(widget) || qobject_cast<QTextEdit*>(widget) ||
-        qobject_cast<QPlainTextEdit*>(widget))
+    // A multi-line editor takes its own Enter, and so does a button that Enter clicks.
+    // Any other button is passed like a field: left to the dialog, Enter would press the
+    // default button behind it.
+    if (qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget))
+        return false;
+    if (auto* button = qobject_cast<QPushButton*>(widget); button && (button->autoDefault() || button->isDefault()))
         return false;
     if (m_options & EnterOk) {
         pressOk();

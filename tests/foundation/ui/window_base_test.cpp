@@ -1,11 +1,15 @@
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QListWidget>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include "foundation/ui/tfrm_adatbazis.h"
@@ -16,6 +20,55 @@
 #include "ui_fixture.h"
 
 using WindowBaseTest = UiTest;
+
+namespace {
+
+// A dialog as the line editor is built: an edit, an editable combo left at Qt's own insert
+// policy, a button that Enter does not click, OK and Mégsem; F9 is a window shortcut.
+class FieldsDialog : public MorzsaDialog {
+public:
+    explicit FieldsDialog(QWidget* parent = nullptr)
+        : MorzsaDialog("frm_Proba", Placement::Centered, EnterKey::NextField, parent)
+    {
+        edit = new QLineEdit(this);
+        combo = new QComboBox(this);
+        combo->setEditable(true);
+        combo->addItems({"", "csípős"});
+        plain = new QPushButton("extra sajt", this);
+        plain->setAutoDefault(false);
+        QObject::connect(plain, &QPushButton::clicked, [this] { ++plainClicks; });
+        f9 = new QAction(this);
+        f9->setShortcut(Qt::Key_F9);
+        addAction(f9);
+        QObject::connect(f9, &QAction::triggered, [this] { ++f9Runs; });
+        auto* layout = new QVBoxLayout(this);
+        for (QWidget* w : {static_cast<QWidget*>(edit), static_cast<QWidget*>(combo), static_cast<QWidget*>(plain)})
+            layout->addWidget(w);
+        layout->addLayout(createOkCancel());
+    }
+    QLineEdit* edit;
+    QComboBox* combo;
+    QPushButton* plain;
+    QAction* f9;
+    int plainClicks = 0;
+    int f9Runs = 0;
+};
+
+void ShowActive(QWidget& window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+// A key held down: the presses the keyboard repeats while it is down.
+void Repeat(QWidget* widget, Qt::Key key)
+{
+    QTest::simulateEvent(widget, false, key, Qt::NoModifier, QString(), true);
+    QTest::simulateEvent(widget, true, key, Qt::NoModifier, QString(), true);
+}
+
+}  // namespace
 
 TEST_F(WindowBaseTest, BoundsAreFittedIntoTheWorkAreasRightAndBottomEdges)
 {
@@ -95,6 +148,98 @@ TEST_F(WindowBaseTest, FocusedInputIsSkyBlueAndEnterMovesToTheNextField)
 
     QTest::keyClick(dialog.folderEdit(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(WindowBaseTest, EnterMovesOnFromAnEditableComboAndFromAButtonThatItDoesNotClick)
+{
+    FieldsDialog dialog;
+    ShowActive(dialog);
+    dialog.combo->setFocus();
+    QTest::keyClicks(dialog.combo, "hagyma");
+    QTest::keyClick(dialog.combo, Qt::Key_Return);
+    EXPECT_TRUE(dialog.plain->hasFocus());
+    // The combo neither kept the key nor took the text as an item.
+    EXPECT_EQ(dialog.combo->currentText(), "hagyma");
+    EXPECT_EQ(dialog.combo->count(), 2);
+
+    // The button is passed like a field, not clicked and not the way to OK's click.
+    QTest::keyClick(dialog.plain, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.plainClicks, 0);
+    EXPECT_TRUE(dialog.okButton()->hasFocus());
+    QTest::keyClick(dialog.okButton(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    // A button that Enter clicks keeps it.
+    FieldsDialog again;
+    ShowActive(again);
+    again.cancelButton()->setFocus();
+    QTest::keyClick(again.cancelButton(), Qt::Key_Return);
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(again.result(), QDialog::Rejected);
+}
+
+TEST_F(WindowBaseTest, AHeldKeyCountsOnlyInTheWindowOfItsFirstPress)
+{
+    struct Case {
+        Qt::Key key;
+        const char* what;
+    } cases[] = {{Qt::Key_Return, "Enter"}, {Qt::Key_Escape, "Esc"}, {Qt::Key_F9, "shortcut"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Pressed in the first window, which closes on it; the second opens under the key.
+        FieldsDialog first;
+        ShowActive(first);
+        QTest::keyPress(first.edit, c.key);
+        first.hide();
+        FieldsDialog second;
+        ShowActive(second);
+        second.edit->setFocus();
+        Repeat(second.edit, c.key);
+        Repeat(second.edit, c.key);
+        EXPECT_TRUE(second.isVisible());
+        EXPECT_TRUE(second.edit->hasFocus());
+        EXPECT_EQ(second.f9Runs, 0);
+        QTest::keyRelease(second.edit, c.key);
+
+        // Pressed anew there, it acts, and so do its repeats.
+        if (c.key == Qt::Key_Escape) {
+            QTest::keyPress(second.edit, c.key);
+            EXPECT_FALSE(second.isVisible());
+        } else if (c.key == Qt::Key_Return) {
+            QTest::keyPress(second.edit, c.key);
+            EXPECT_TRUE(second.combo->hasFocus());
+            Repeat(second.combo, c.key);
+            EXPECT_TRUE(second.plain->hasFocus());
+        } else {
+            QTest::keyPress(second.edit, c.key);
+            Repeat(second.edit, c.key);
+            EXPECT_EQ(second.f9Runs, 2);
+        }
+        QTest::keyRelease(QApplication::focusWidget() ? QApplication::focusWidget() : &second, c.key);
+    }
+}
+
+TEST_F(WindowBaseTest, AClosedDialogGivesTheKeyboardBackToTheWindowBelow)
+{
+    FieldsDialog below;
+    ShowActive(below);
+    below.edit->setFocus();
+    {
+        FieldsDialog above(&below);
+        QTimer::singleShot(0, [&above] {
+            QApplication::setActiveWindow(&above);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&above));
+            QTest::keyClick(above.edit, Qt::Key_Escape);
+            above.reject();  // never left open, whatever went wrong above
+        });
+        above.exec();
+    }
+    QTest::qWait(20);
+    EXPECT_TRUE(below.isActiveWindow());
+    // Its window shortcuts work again.
+    QTest::keyClick(below.edit, Qt::Key_F9);
+    EXPECT_EQ(below.f9Runs, 1);
 }
 
 TEST_F(WindowBaseTest, EscapeCancels)
