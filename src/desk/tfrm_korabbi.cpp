@@ -150,16 +150,7 @@ Tfrm_Korabbi::Tfrm_Korabbi(QWidget* parent)
     titleLayout->addWidget(caption, 1);
 
     m_model = new HistoryModel(this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName("grdKorabbi");
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->setWordWrap(false);
-    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_grid = MakeListGrid(QStringLiteral("grdKorabbi"), m_model, this);
     m_grid->addAction(m_aNyomtat);
     m_grid->addAction(m_aBezar);
     m_grid->installEventFilter(this);

@@ -179,18 +179,7 @@ Tfrm_CikkszamValaszt::Tfrm_CikkszamValaszt(QWidget* parent)
     toolBar->addAction(m_aMegsem);
 
     m_model = new ItemPickerModel(this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("grdTetelek"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->setWordWrap(false);
-    m_grid->horizontalHeader()->setSectionsClickable(true);
-    m_grid->horizontalHeader()->setHighlightSections(false);
-    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_grid = MakeListGrid(QStringLiteral("grdTetelek"), m_model, this);
     m_grid->addAction(m_aKivalaszt);
     m_grid->addAction(m_aMegsem);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_CikkszamValaszt::sortByColumn);

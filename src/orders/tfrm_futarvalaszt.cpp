@@ -103,18 +103,7 @@ Tfrm_FutarValaszt::Tfrm_FutarValaszt(QWidget* parent)
     connect(m_search, &QLineEdit::textChanged, this, &Tfrm_FutarValaszt::searchChanged);
 
     m_model = new CourierListModel(this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("grdFutar"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->setWordWrap(false);
-    m_grid->horizontalHeader()->setSectionsClickable(true);
-    m_grid->horizontalHeader()->setHighlightSections(false);
-    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_grid = MakeListGrid(QStringLiteral("grdFutar"), m_model, this);
     m_grid->addAction(m_aKivalaszt);
     m_grid->addAction(m_aMegsem);
     m_grid->installEventFilter(this);

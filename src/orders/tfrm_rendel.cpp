@@ -196,16 +196,7 @@ Tfrm_Rendel::Tfrm_Rendel(QWidget* parent)
     // Lines.
     m_model = new OrderLinesModel(this);
     m_model->setLines(&m_lines);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("grdSorok"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->setWordWrap(false);
-    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_grid = MakeListGrid(QStringLiteral("grdSorok"), m_model, this);
     for (QAction* a : {aUj, aTorol, aNyomtat})
         m_grid->addAction(a);
     HighlightSortColumn(m_grid, 0);

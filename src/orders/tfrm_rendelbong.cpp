@@ -52,18 +52,7 @@ OrderBrowserWindow::OrderBrowserWindow(const QString& name, BrowserKind kind, QW
     m_barLayout->addWidget(m_search);
 
     m_model = new OrderBrowserModel(kind, this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("grdRendel"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->setWordWrap(false);
-    m_grid->horizontalHeader()->setSectionsClickable(true);
-    m_grid->horizontalHeader()->setHighlightSections(false);
-    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_grid = MakeListGrid(QStringLiteral("grdRendel"), m_model, this);
     m_grid->installEventFilter(this);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &OrderBrowserWindow::setSortColumn);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showPosition(); });

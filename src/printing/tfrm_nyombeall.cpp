@@ -95,18 +95,9 @@ Tfrm_NyomBeall::Tfrm_NyomBeall(QWidget* parent)
         toolBar->addAction(action);
 
     m_model = new PrinterProfileModel(m_table, PrinterProfileModel::EditorColumns(), this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("grdNyomtatok"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_grid = MakeListGrid(QStringLiteral("grdNyomtatok"), m_model, this);
     for (QAction* action : {m_aUj, m_aTorol, m_aFeljebb, m_aLejjebb, m_aBezar})
         m_grid->addAction(action);
-    m_grid->setWordWrap(false);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     const int unit = AverageCharWidth(font());
     const int widths[] = {6, 0, 20, 16, 6, 5, 6, 5, 14};
     const QFontMetrics header(m_grid->horizontalHeader()->font());

@@ -13,6 +13,7 @@
 
 #include "foundation/core/helpers.h"
 #include "foundation/ui/dialog_responder.h"
+#include "foundation/ui/widget_helpers.h"
 #include "printing/printer_profile_model.h"
 
 Tfrm_NyomtatoValaszt::Tfrm_NyomtatoValaszt(QWidget* parent)
@@ -43,16 +44,8 @@ Tfrm_NyomtatoValaszt::Tfrm_NyomtatoValaszt(QWidget* parent)
     toolBar->addAction(aMegsem);
 
     m_model = new PrinterProfileModel(m_table, PrinterProfileModel::PickerColumns(), this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("grdNyomtatok"));
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
+    m_grid = MakeListGrid(QStringLiteral("grdNyomtatok"), m_model, this);
     m_grid->horizontalHeader()->setStretchLastSection(false);
-    m_grid->setWordWrap(false);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     connect(m_grid, &QTableView::doubleClicked, this, [this] {
         if (currentProfile())
             accept();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
@@ -117,4 +118,21 @@ void FillCombo(QComboBox* combo, const QString& statement, const QString& firstI
     query.close();
     // Qt selects the first item added; only a pick-only list keeps that selection.
     combo->setCurrentIndex(!combo->isEditable() && combo->count() > 0 ? 0 : -1);
+}
+
+QTableView* MakeListGrid(const QString& name, QAbstractItemModel* model, QWidget* parent)
+{
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(name);
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->horizontalHeader()->setSectionsClickable(true);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    return grid;
 }

@@ -2,7 +2,9 @@
 #include <QColor>
 #include <QStyledItemDelegate>
 
+class QAbstractItemModel;
 class QComboBox;
+class QString;
 class QTableView;
 class QWidget;
 
@@ -30,6 +32,10 @@ private:
     int m_column = -1;
     bool m_darkenSelection = false;
 };
+
+// A read-only list grid as the list windows use it: whole rows, one at a time, rows of one
+// line, clickable column titles, the grid's own actions as its context menu.
+QTableView* MakeListGrid(const QString& name, QAbstractItemModel* model, QWidget* parent);
 
 // Sets the grid's sort column (installing a SortColumnDelegate when the grid has none).
 void HighlightSortColumn(QTableView* grid, int column);
