@@ -11,6 +11,7 @@
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
 #include "foundation/engine/sql_error.h"
+#include "orders/order_lock.h"
 #include "printing/customer_receipt.h"
 #include "printing/kitchen_tickets.h"
 
@@ -71,7 +72,7 @@ QString OrderTotalsSql()
                           "WHERE rendeles=:prendeles\nGROUP BY rendeles;");
 }
 
-int CreateOrder(int ugyfel, const QString& connection)
+int CreateOrder(int ugyfel, const QString& connection, const std::function<bool(int)>& hold)
 {
     const QSqlDatabase db = EngineConnection(connection.isEmpty() ? HelperConnection() : connection);
     const QDateTime now = Clock::Now();
@@ -95,6 +96,8 @@ int CreateOrder(int ugyfel, const QString& connection)
     insert.bind(QStringLiteral("pugyfel"), ugyfel);
     insert.exec();
     const int rendeles = int(insert.lastInsertId());
+    if (hold && !hold(rendeles))
+        throw SqlError(OrderText::Held);
     transaction.commit();
     return rendeles;
 }

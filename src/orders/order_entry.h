@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -53,7 +54,9 @@ QString OrderTotalsSql();
 // A new pending order of the customer taken now: ssz is the day's highest plus one (1 for
 // the day's first order), read and inserted inside one write transaction so that two
 // workstations never hand out the same serial. Returns the new `rendeles`.
-int CreateOrder(int ugyfel, const QString& connection = QString());
+// `hold`, when given, is called with the new order inside the insert's transaction, before
+// any other workstation can see the order; a false answer undoes the insert (SqlError).
+int CreateOrder(int ugyfel, const QString& connection = QString(), const std::function<bool(int)>& hold = {});
 
 std::optional<OrderHeader> LoadOrderHeader(int rendeles);
 std::vector<OrderLine> LoadOrderLines(int rendeles);  // in `sor` order

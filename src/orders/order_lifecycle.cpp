@@ -8,6 +8,7 @@
 #include "foundation/core/helpers.h"
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
+#include "orders/order_lock.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ StepResult OnStoredOrder(int rendeles, Step&& step)
     const std::optional<OrderFlags> flags = ReadOrderFlags(rendeles);
     if (!flags || flags->storno)
         return {};
+    if (OrderHeldByForm(rendeles))
+        return Refused(OrderText::Held);
     StepResult result = std::forward<Step>(step)(*flags);
     if (result.outcome == StepOutcome::Done)
         transaction.commit();

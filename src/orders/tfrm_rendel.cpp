@@ -21,7 +21,10 @@
 #include "desk/tfrm_korabbi.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/format.h"
+#include "foundation/core/helpers.h"
 #include "foundation/core/settings.h"
+#include "foundation/engine/database.h"
+#include "foundation/engine/query.h"
 #include "foundation/engine/sql_error.h"
 #include "foundation/ui/input_dialogs.h"
 #include "foundation/ui/messages.h"
@@ -298,9 +301,19 @@ bool Tfrm_Rendel::open(int rendeles, int ugyfel)
     std::optional<OrderHeader> header;
     m_new = rendeles < 0;
     try {
-        if (m_new)
-            rendeles = CreateOrder(ugyfel);
-        header = LoadOrderHeader(rendeles);
+        if (m_new) {
+            rendeles = CreateOrder(ugyfel, QString(), [this](int id) { return m_lock.take(id); });
+            header = LoadOrderHeader(rendeles);
+        } else if (m_lock.take(rendeles)) {
+            // Read under the write lock: a hand-over that checked for a form before this one
+            // took the order is then already stored and seen below.
+            Transaction transaction(EngineConnection(HelperConnection()), Transaction::Immediate);
+            header = LoadOrderHeader(rendeles);
+            transaction.commit();
+        } else {
+            ShowError(OrderText::Held, parentWidget());
+            return false;
+        }
     } catch (const SqlError& e) {
         ShowError(e.message(), parentWidget());
     }
@@ -316,6 +329,7 @@ bool Tfrm_Rendel::open(int rendeles, int ugyfel)
     }
     // The list the order was chosen from may be older than a hand-over at another desk.
     if (!m_new && header->kiadva) {
+        m_lock.release();
         ShowError(QStringLiteral("Ez a tétel már ki lett adva."), parentWidget());
         return false;
     }
@@ -521,6 +535,9 @@ void Tfrm_Rendel::closeOrder()
             ShowError(QStringLiteral("Tiltott ügyfél, rendelés nem kiadható"), this);
             return;
         }
+        // Stored first: a save that fails leaves the form open without a promotion line
+        // that the next "Lezár" would add again.
+        SaveDelivery(m_header.rendeles, m_datKiadni->date(), m_idoKiadni->time(), m_megjegyzes->text());
         if (AddPromotionLine(m_header.rendeles))
             refresh(int(m_lines.size()));
     } catch (const SqlError& e) {
@@ -561,6 +578,7 @@ void Tfrm_Rendel::done(int result)
             ShowError(e.message(), this);
         }
     }
+    m_lock.release();
     MorzsaDialog::done(result);
 }
 

@@ -4,6 +4,7 @@
 
 #include "foundation/ui/window_base.h"
 #include "orders/order_entry.h"
+#include "orders/order_lock.h"
 
 class QAction;
 class QDateEdit;
@@ -94,6 +95,7 @@ private:
     std::vector<OrderLine> m_lines;
     QString m_preselect;
     bool m_open = false;
+    OrderLock m_lock;  // held from opening until closing
     bool m_new = false;
     bool m_confirmed = false;
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +14,8 @@
 #include <QTimeEdit>
 
 #include "entry_fixture.h"
+#include "orders/order_lifecycle.h"
+#include "orders/order_lock.h"
 #include "orders/tfrm_rendel.h"
 #include "printing/printer_profile.h"
 #include "support/scripted_responder.h"
@@ -167,6 +173,68 @@ TEST_F(OrderFormTest, ANewOrderClosedOtherwiseLeavesNoTrace)
         previous = form.orderId();
     }
     EXPECT_EQ(Count("SELECT MAX(ssz) FROM rendeles WHERE datum=" + SqlDate(kDay) + ";"), 3);
+}
+
+TEST_F(OrderFormTest, AnOpenFormHoldsItsOrderAgainstEveryDeskUntilItCloses)
+{
+    {
+        Tfrm_Rendel form;
+        ASSERT_TRUE(form.open(kEvasOrder, -1));
+        // Hand-over, another courier, cancelling: refused, nothing written.
+        for (const StepResult& step : {HandOverOrder(kEvasOrder, "F01", false), CancelOrder(kEvasOrder, false)}) {
+            EXPECT_EQ(step.outcome, StepOutcome::Refused);
+            EXPECT_EQ(step.refusal, OrderText::Held);
+        }
+        const std::optional<OrderFlags> flags = ReadOrderFlags(kEvasOrder);
+        ASSERT_TRUE(flags);
+        EXPECT_FALSE(flags->kiadva);
+        EXPECT_FALSE(flags->storno);
+
+        // A second form on the same order does not open.
+        ScriptedResponder dialogs;
+        dialogs.ok();
+        Tfrm_Rendel second;
+        EXPECT_FALSE(second.open(kEvasOrder, -1));
+        EXPECT_EQ(dialogs.texts(), QStringList({OrderText::Held}));
+
+        // A new order is held from the moment it exists.
+        Tfrm_Rendel fresh;
+        ASSERT_TRUE(fresh.open(-1, 1));
+        EXPECT_TRUE(OrderHeldByForm(fresh.orderId()));
+        EXPECT_EQ(HandOverOrder(fresh.orderId(), "F01", false).refusal, OrderText::Held);
+        fresh.reject();
+        EXPECT_FALSE(OrderHeldByForm(fresh.orderId()));
+
+        form.reject();
+        EXPECT_FALSE(OrderHeldByForm(kEvasOrder));
+        EXPECT_EQ(HandOverOrder(kEvasOrder, "F01", false).outcome, StepOutcome::Done);
+    }
+
+    // A hold left behind by a program that ended without closing its form lets go.
+    const int order = CreateOrder(1);
+    QString path;
+    QByteArray contents;
+    {
+        OrderLock lock;
+        ASSERT_TRUE(lock.take(order));
+        path = QDir(folder()).filePath(QStringLiteral("zarolas/rendeles_%1.lck").arg(order));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        contents = file.readAll();
+    }
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 deadPid = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    contents.replace(0, contents.indexOf('\n'), QByteArray::number(deadPid));
+    QFile left(path);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write(contents);
+    left.close();
+    EXPECT_FALSE(OrderHeldByForm(order));
+    Tfrm_Rendel form;
+    EXPECT_TRUE(form.open(order, -1));
 }
 
 TEST_F(OrderFormTest, AChangedOrderKeepsItsLinesAndOffersTheOwnCustomersExtra)
