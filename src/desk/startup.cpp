@@ -10,6 +10,7 @@
 #include "foundation/engine/sql_error.h"
 #include "foundation/ui/database_list.h"
 #include "foundation/ui/messages.h"
+#include "printing/printer_profile.h"
 
 bool IsDefaultTestFolder(const QString& folder)
 {
@@ -56,7 +57,38 @@ bool EnsureDatabase(const QString& folder, QWidget* parent)
         ShowError(QStringLiteral("Az adatbázis nem hozható létre:\r\n") + e.message(), parent);
         return false;
     }
+    // A fresh installation prints its demo orders as text into FILE, with a preview, so
+    // that a newcomer sees the receipt without a printer; "Grafikus" can be turned on later.
+    if (options.demoData && WriteDemoPrinterProfiles()) {
+        Beall.Grafikus = false;
+        Settings().writeBool(QStringLiteral("Nyomtatas"), QStringLiteral("Grafikus"), false);
+    }
     return true;
+}
+
+bool WriteDemoPrinterProfiles()
+{
+    // Printers the newcomer does not need: the receipt (1) and the pizza kitchen (2) write
+    // to the port FILE. Profiles already set up are never replaced.
+    if (QFileInfo::exists(ProfileFileName()))
+        return false;
+    std::vector<ProfileRow> rows;
+    for (int number = 1; number <= 2; ++number) {
+        ProfileRow row;
+        row.nyomtato = number;
+        row.nyomtato_nev = QStringLiteral("FILE");
+        row.nyomtipus = kPrintPort;
+        row.kodlapkonv = kCodeWin1250;
+        row.betutipus = QStringLiteral("Courier New");
+        row.betumeret = 10;
+        row.szeles = 42;
+        row.extrasor = 0;
+        row.marka = kMakeOther;
+        row.cutter = false;
+        SetDisplayNames(row);
+        rows.push_back(row);
+    }
+    return SaveProfileRows(rows);
 }
 
 bool OpenStartDatabase(QWidget* parent)

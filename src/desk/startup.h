@@ -15,3 +15,7 @@ bool IsDefaultTestFolder(const QString& folder);
 // any other folder is offered for creation with a first administrator. False when no
 // database came into being.
 bool EnsureDatabase(const QString& folder, QWidget* parent);
+
+// Printer profiles for the demo folder when the installation has none yet: the receipt
+// and the kitchen printers write to the port FILE. False when nothing was written.
+bool WriteDemoPrinterProfiles();

@@ -12,6 +12,7 @@
 #include "foundation/core/settings.h"
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
+#include "printing/printer_profile.h"
 #include "scripted_responder.h"
 
 namespace {
@@ -68,6 +69,21 @@ TEST_F(StartupTest, FirstStartOffersTwoFoldersAndCreatesTheDemoFolder)
     // The demo folder runs without logins.
     LoadSettingsRow();
     EXPECT_FALSE(Beall.vanbelep);
+    // Its receipt and kitchen printers write to the port FILE.
+    for (int number : {1, 2}) {
+        TNyomtato profile;
+        ASSERT_TRUE(LoadPrinterProfile(number, &profile)) << number;
+        EXPECT_EQ(profile.nyomtato_nev, QStringLiteral("FILE"));
+        EXPECT_EQ(profile.nyomtipus, kPrintPort);
+        EXPECT_EQ(profile.szeles, 42);
+    }
+    // and the demo orders print as text there.
+    EXPECT_FALSE(Beall.Grafikus);
+    EXPECT_FALSE(IniFile(config() + QStringLiteral("/Morzsa.ini")).readBool(QStringLiteral("Nyomtatas"), QStringLiteral("Grafikus"), true));
+    // Profiles already set up are never replaced.
+    const QByteArray before = FileHash(ProfileFileName());
+    EXPECT_FALSE(WriteDemoPrinterProfiles());
+    EXPECT_EQ(FileHash(ProfileFileName()), before);
 }
 
 TEST_F(StartupTest, CancelledChoiceFailsWithoutAnythingElse)
