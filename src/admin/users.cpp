@@ -1,5 +1,7 @@
 #include "admin/users.h"
 
+#include <exception>
+
 #include "foundation/core/helpers.h"
 #include "foundation/core/password.h"
 #include "foundation/core/settings.h"
@@ -32,8 +34,14 @@ bool CheckLogin(const QString& name, const QString& password)
         bool upgrade = false;
         if (!CheckPassword(FieldText(q.value(row, QStringLiteral("jelszo"))), password, &upgrade))
             return false;
-        if (upgrade)
-            SetUserPassword(name, password);
+        if (upgrade) {
+            // Only a nicety: a busy or read-only folder must not refuse a correct login,
+            // and the plain value is simply upgraded at a later one.
+            try {
+                SetUserPassword(name, password);
+            } catch (const std::exception&) {
+            }
+        }
         Beall.sa = FieldBool(q.value(row, QStringLiteral("sa")));
         Beall.torzsadat = Flag(q.value(row, QStringLiteral("torzsadat")));
         Beall.nyomtathat = Flag(q.value(row, QStringLiteral("nyomtathat")));

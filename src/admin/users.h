@@ -18,7 +18,8 @@ struct PwdUser {
 
 // The pwd row whose name equals `name` exactly (case counts) and whose password matches:
 // its rights and name are put into force in Beall at once, and a legacy plain password is
-// replaced by its hash. False (nothing changed) otherwise.
+// replaced by its hash when the folder takes the write (else it stays plain until a later
+// login). False (nothing changed) otherwise.
 bool CheckLogin(const QString& name, const QString& password);
 
 // The user's new password: its first 10 characters, hashed. False when no such user.

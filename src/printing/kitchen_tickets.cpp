@@ -110,7 +110,9 @@ QStringList WrapNote(const QString& note, int width)
             if (!quote.isNull()) {
                 if (c == quote)
                     quote = QChar();
-            } else if (isQuote(c)) {
+            } else if (isQuote(c) && note.indexOf(c, i + 1) >= 0) {
+                // A quote that never closes is only a character ("12'es"), or it would
+                // keep the rest of the note from wrapping.
                 quote = c;
             } else if (isBreak(c) && i > start) {
                 if (i - start + 1 <= width)

@@ -282,6 +282,14 @@ int DrawTextPages(QPagedPaintDevice& device, const QStringList& lines, const QFo
     return pages;
 }
 
+int DrawTextOnPrinter(QPrinter& printer, const QStringList& lines, const QFont& font)
+{
+    // The small offsets count from the printable area: from the paper's corner the first
+    // characters would fall into the border a page printer cannot reach.
+    printer.setFullPage(false);
+    return DrawTextPages(printer, lines, font);
+}
+
 bool PrintTextGraphic(const TNyomtato& profile, const QStringList& lines)
 {
     const QStringList all = WithFeedLines(lines, profile.extrasor);
@@ -290,8 +298,7 @@ bool PrintTextGraphic(const TNyomtato& profile, const QStringList& lines)
     if (!name.isEmpty())
         printer.setPrinterName(name);
     printer.setDocName(QStringLiteral("Vidra program"));
-    printer.setFullPage(true);
-    if (DrawTextPages(printer, all, ProfileFont(profile)) == 0) {
+    if (DrawTextOnPrinter(printer, all, ProfileFont(profile)) == 0) {
         ShowError(QStringLiteral("Hiba nyomtatás közben:\r\nA nyomtatás nem indítható: %1").arg(name));
         return false;
     }

@@ -8,6 +8,7 @@
 #include "printing/printer_profile.h"
 
 class QPagedPaintDevice;
+class QPrinter;
 
 // The three ways a text printout leaves the program: drawn on a page printer, raw bytes
 // through a CUPS queue, or raw bytes written to a port device or the file "FILE".
@@ -52,6 +53,10 @@ bool SpoolRawData(const QString& printerName, const QByteArray& data, QString* e
 // the device could not be painted on.
 int DrawTextPages(QPagedPaintDevice& device, const QStringList& lines, const QFont& font);
 inline constexpr int kLinesPerPage = 75;
+
+// DrawTextPages on a page printer, with the device units counted from the corner of the
+// printable area the printer reports (its margins), not from the paper's edge.
+int DrawTextOnPrinter(QPrinter& printer, const QStringList& lines, const QFont& font);
 
 // The profile's font: `betutipus` at `betumeret` points (families mapped as the reports map them).
 QFont ProfileFont(const TNyomtato& profile);

@@ -76,7 +76,8 @@ bool ChooseFont(QFont* font, const QString& title, QWidget* parent)
 
 Tfrm_NyomBeall::Tfrm_NyomBeall(QWidget* parent)
     : MorzsaDialog(QStringLiteral("frm_NyomBeall"), Placement::Pos, EnterKey::NextField, parent),
-      m_table(LoadProfileRows())
+      m_table(LoadProfileRows()),
+      m_opened(m_table.rows())
 {
     setWindowTitle(QStringLiteral("Nyomtatók"));
     // A list window: Enter belongs to the grid.
@@ -284,8 +285,10 @@ void Tfrm_NyomBeall::aLejjebbExecute()
 
 void Tfrm_NyomBeall::done(int result)
 {
+    // Unchanged, the file stays as it is: rewriting it would drop the lines of a
+    // hand-edited file that could not be read.
     QString error;
-    if (!SaveProfileRows(m_table.rows(), &error))
+    if (m_table.rows() != m_opened && !SaveProfileRows(m_table.rows(), &error))
         ShowError(QStringLiteral("%1:\r\n%2").arg(ProfileFileName(), error), this);
     MorzsaDialog::done(result);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "foundation/ui/window_base.h"
 #include "printing/printer_profile.h"
@@ -10,7 +11,7 @@ class QLabel;
 class QTableView;
 
 // The editor "Nyomtatók": the profiles of Nyomtato.csv in a private table, written back to
-// the file whenever the window closes. Profiles are entered new, deleted (the rest
+// the file when the window closes with the table changed. Profiles are entered new, deleted (the rest
 // renumbered) and moved up and down; there is no editing of an existing profile.
 class Tfrm_NyomBeall : public MorzsaDialog {
     Q_OBJECT
@@ -34,6 +35,7 @@ protected:
 
 private:
     ProfileTable m_table;
+    std::vector<ProfileRow> m_opened;  // the table as read, to tell whether to write
     PrinterProfileModel* m_model;
     QTableView* m_grid;
     QLabel* m_status;

@@ -2,8 +2,13 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <functional>
+#include <stdexcept>
 
+#include "admin/guarded.h"
 #include "admin/rights.h"
 #include "admin/tfrm_belep.h"
 #include "admin/users.h"
@@ -92,6 +97,52 @@ TEST_F(LoginTest, OkChecksNameAndPasswordExactly)
     EXPECT_TRUE(IsPasswordHash(storedPassword("Bela")));
     EXPECT_TRUE(CheckLogin("Bela", "regi"));
     EXPECT_FALSE(CheckLogin("Bela", "REGI"));
+}
+
+TEST_F(LoginTest, PlainPasswordThatCannotBeUpgradedStillLogsIn)
+{
+    // The folder refuses every change of pwd, as a busy or read-only one would.
+    QSqlQuery trigger(m_folder.db());
+    ASSERT_TRUE(trigger.exec("CREATE TRIGGER pwd_zarolva BEFORE UPDATE ON pwd "
+                             "BEGIN SELECT RAISE(ABORT, 'database is locked'); END;"))
+        << trigger.lastError().text().toStdString();
+
+    Tfrm_Belep dialog;
+    ScriptedResponder dialogs;
+    EXPECT_EQ(Press(dialog, "Bela", "regi", dialog.okButton()), int(QDialog::Accepted));
+    EXPECT_TRUE(dialogs.asked().empty());
+    EXPECT_EQ(Beall.BelepettNev, QStringLiteral("Bela"));
+    EXPECT_TRUE(Beall.torzsadat);
+    EXPECT_EQ(storedPassword("Bela"), QStringLiteral("regi"));  // upgraded next time
+
+    ASSERT_TRUE(trigger.exec("DROP TRIGGER pwd_zarolva;"));
+    EXPECT_TRUE(CheckLogin("Bela", "regi"));
+    EXPECT_TRUE(IsPasswordHash(storedPassword("Bela")));
+}
+
+TEST(GuardedStep, ErrorsAreShownAndStopTheStep)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> step;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"statement", [] { throw SqlError(QStringLiteral("Az adatbázis nincs megnyitva."), "SELECT 1;"); },
+         QStringLiteral("Az adatbázis nincs megnyitva.")},
+        // Hashing reports a missing crypto library this way.
+        {"other error", [] { throw std::runtime_error("A jelszókezelő nem indítható."); },
+         QStringLiteral("A jelszókezelő nem indítható.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedResponder dialogs;
+        dialogs.ok();
+        EXPECT_FALSE(Guarded(nullptr, c.step));
+        EXPECT_EQ(dialogs.texts(), QStringList({c.shown}));
+    }
+    ScriptedResponder none;
+    EXPECT_TRUE(Guarded(nullptr, [] {}));
 }
 
 TEST_F(LoginTest, TypedTextIsLimitedToTenCharacters)

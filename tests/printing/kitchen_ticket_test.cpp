@@ -178,6 +178,9 @@ TEST_F(KitchenTicketTest, NoteWrapsAtFortyColumns)
         {"egy kettő három négy öt hat hét nyolc kilenc tíz tizenegy tizenkettő tizenhárom tizennégy",
          {"egy kettő három négy öt hat hét nyolc ", "kilenc tíz tizenegy tizenkettő ", "tizenhárom tizennégy"}},
         {"Kapukód:12345678901234567890123456789012345678", {"Kapukód:12345678901234567890123456789012345678"}},
+        // A quote without its pair quotes nothing.
+        {"Két 12'es pizza, az egyik sonkás, a másik gombás legyen",
+         {"Két 12'es pizza, az egyik sonkás, a ", "másik gombás legyen"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WrapNote(QString::fromUtf8(c.note)), c.lines) << c.note;

@@ -1,4 +1,5 @@
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QRegularExpression>
 
 #include "printing/print_text.h"
@@ -18,6 +19,22 @@ const QStringList kLines{
     QString::fromUtf8("Megj. :\r\nelső sor"),
     QString::fromUtf8("Összesen:   1200.-Ft"),
 };
+
+// The first page content of a PDF that Qt wrote: its streams are zlib data, which
+// qUncompress reads behind a length hint.
+QByteArray FirstPageContent(const QByteArray& pdf)
+{
+    static const QRegularExpression stream("stream\r?\n(.*?)\r?\nendstream",
+                                           QRegularExpression::DotMatchesEverythingOption);
+    const QString latin = QString::fromLatin1(pdf);
+    for (auto it = stream.globalMatch(latin); it.hasNext();) {
+        const QByteArray packed = it.next().captured(1).toLatin1();
+        const QByteArray content = qUncompress(QByteArray("\x00\x10\x00\x00", 4) + packed);
+        if (content.contains(" Tf"))
+            return content;
+    }
+    return {};
+}
 
 struct GoldenCase {
     const char* name;
@@ -223,4 +240,40 @@ TEST(GraphicText, SeventyFiveLinesAPage)
     }
     // A list of 150 lines with its feed line makes 151: three pages.
     EXPECT_EQ(WithFeedLines(QStringList(150, "x"), 0).size(), 151);
+}
+
+TEST(GraphicText, FirstLineStartsInsideThePrintableArea)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("margins.pdf");
+    // A page printer's border it cannot print on, in points.
+    const QMarginsF margins(17, 14, 17, 14);
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setFullPage(true);  // whatever the printer was left with
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Point));
+        ASSERT_EQ(DrawTextOnPrinter(printer, {QString::fromUtf8("Első sor")}, QFont("Liberation Mono", 10)), 1);
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString content = QString::fromLatin1(FirstPageContent(file.readAll()));
+    ASSERT_FALSE(content.isEmpty());
+
+    // The page's matrix (device units to points) and the first text's place in device units.
+    const QString number = "(-?[0-9.]+)";
+    const auto page = QRegularExpression(QStringList(6, number).join(' ') + " cm").match(content);
+    const auto text = QRegularExpression(number + ' ' + number + " Td").match(content);
+    ASSERT_TRUE(page.hasMatch()) << content.toStdString();
+    ASSERT_TRUE(text.hasMatch()) << content.toStdString();
+    const double a = page.captured(1).toDouble(), d = page.captured(4).toDouble();
+    const double e = page.captured(5).toDouble(), f = page.captured(6).toDouble();
+    // The text matrix flips y, so Td's y is the baseline's distance below the origin, negated.
+    const double left = e + a * text.captured(1).toDouble();
+    const double fromTop = QPageSize(QPageSize::A4).sizePoints().height() - (f - d * text.captured(2).toDouble());
+    EXPECT_GE(left, margins.left()) << content.toStdString();
+    EXPECT_LT(left, margins.left() + 5);
+    EXPECT_GE(fromTop, margins.top() + 5) << content.toStdString();  // a baseline: an ascent further down
+    EXPECT_LT(fromTop, margins.top() + 30);
 }

@@ -241,6 +241,47 @@ TEST_F(PrintingWindowTest, UpAndDownMoveTheCurrentProfile)
     EXPECT_EQ(dialogs.last().text, "Nincs jogosultság a művelethez.");
 }
 
+TEST_F(PrintingWindowTest, FileIsRewrittenOnlyAfterAChange)
+{
+    // A hand-edited file with a line the editor cannot read (the type is not a number).
+    QByteArray bytes = Golden("Nyomtato.csv");
+    const qsizetype second = bytes.indexOf("\r\n\"2\",") + 2;
+    bytes.insert(second, "\"4\",\"Bar\",\"hatos\",,,,\"40\",,,,,,,\r\n");
+    int skipped = 0;
+    ASSERT_EQ(ReadProfileFile(bytes, &skipped).size(), 3u);
+    ASSERT_EQ(skipped, 1);
+    WriteBytes(ProfileFileName(), bytes);
+
+    {
+        Tfrm_NyomBeall window;
+        window.reject();
+    }
+    EXPECT_EQ(ReadBytes(ProfileFileName()), bytes);
+    {
+        // Moves that cancel out and a refused delete leave the list as it was.
+        Tfrm_NyomBeall window;
+        window.setCurrentRow(1);
+        window.aFeljebbExecute();
+        window.aLejjebbExecute();
+        ScriptedResponder dialogs;
+        dialogs.no();
+        window.aTorolExecute();
+        window.accept();
+    }
+    EXPECT_EQ(ReadBytes(ProfileFileName()), bytes);
+    {
+        Tfrm_NyomBeall window;
+        window.setCurrentRow(1);
+        window.aFeljebbExecute();
+        window.reject();
+    }
+    // A change writes what the editor shows, without the unreadable line.
+    QStringList lines = FileLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("\"1\",\"Pult\","));
+    EXPECT_TRUE(lines[1].startsWith("\"2\",\"LPT1\","));
+}
+
 TEST_F(PrintingWindowTest, PreviewPrintsOnlyWithAProfile)
 {
     const QStringList lines{QString::fromUtf8("Első sor"), "", QString::fromUtf8("Megj. :\r\nszó")};
