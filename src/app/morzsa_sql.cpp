@@ -1,6 +1,6 @@
 // morzsa-sql: runs statements against a data folder through the program's own engine.
 //   morzsa-sql FOLDER [-p name=value]... [STATEMENT]...
-//   morzsa-sql --create FOLDER [--demo]
+//   morzsa-sql --create FOLDER [--demo]   (deletion password: UjTorolJelszo of Morzsa.ini)
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "foundation/core/schema.h"
+#include "foundation/core/settings.h"
 #include "foundation/core/sql_script.h"
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
@@ -84,13 +85,16 @@ int main(int argc, char** argv)
     if (args.isEmpty())
         return Usage();
 
-    if (args.first() == QLatin1String("--create")) {
-        if (args.size() < 2)
-            return Usage();
+    // The options of --create may come in any order; what is left is the folder.
+    if (args.contains(QStringLiteral("--create"))) {
         NewFolderOptions options;
-        options.demoData = args.contains(QStringLiteral("--demo"));
+        options.demoData = args.removeAll(QStringLiteral("--demo")) > 0;
+        args.removeAll(QStringLiteral("--create"));
+        if (args.size() != 1 || args.first().startsWith(QLatin1String("--")))
+            return Usage();
+        options.deletePassword = NewFolderDeletePassword();
         try {
-            CreateDataFolder(args.at(1), options);
+            CreateDataFolder(args.first(), options);
         } catch (const SqlError& e) {
             Err(e.message());
             return 1;
@@ -132,9 +136,10 @@ int main(int argc, char** argv)
             for (const QString& statement : statements) {
                 Query q(db);
                 q.setSql(statement);
+                // The engine matches parameter names without regard to case and passes
+                // over values a statement does not use.
                 for (const auto& [name, value] : params)
-                    if (statement.contains(QLatin1Char(':') + name))
-                        q.bind(name, value);
+                    q.bind(name, value);
                 if (IsSelectStatement(statement)) {
                     q.open();
                     out << q.fieldNames().join(QLatin1Char(';')) << '\n';

@@ -24,8 +24,7 @@ bool EnsureDatabase(const QString& folder, QWidget* parent)
     NewFolderOptions options;
     // The deletion password a new folder starts with is a setting of the installation
     // (stored hashed in the folder); the settings dialog changes it per folder later.
-    options.deletePassword = Settings().readString(QStringLiteral("AlapErtek"), QStringLiteral("UjTorolJelszo"),
-                                                   QString::fromLatin1(kDefaultDeletePassword));
+    options.deletePassword = NewFolderDeletePassword();
     if (IsDefaultTestFolder(folder)) {
         options.demoData = true;
     } else {

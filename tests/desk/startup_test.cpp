@@ -3,6 +3,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "desk/startup.h"
@@ -97,21 +99,86 @@ TEST_F(StartupTest, CancelledChoiceFailsWithoutAnythingElse)
 
 TEST_F(StartupTest, ForeignFileIsReportedAndLeftUntouched)
 {
-    QTemporaryDir data;
-    QFile f(DatabaseFile(data.path()));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, '\x07'));
-    f.close();
-    const QByteArray before = FileHash(f.fileName());
-    registerFolders({QStringLiteral("Bolt;") + data.path() + QLatin1Char(';')});
+    // Bytes of something else, and a 0-byte file the engine would take for an empty database.
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {{"foreign bytes", QByteArray(4096, '\x07')}, {"empty file", QByteArray()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir data;
+        QFile f(DatabaseFile(data.path()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+        f.close();
+        const QByteArray before = FileHash(f.fileName());
+        registerFolders({QStringLiteral("Bolt;") + data.path() + QLatin1Char(';')});
 
-    ScriptedResponder dialogs;
-    dialogs.ok();
-    EXPECT_FALSE(OpenStartDatabase(nullptr));
-    ASSERT_EQ(dialogs.kinds(), QStringList({QStringLiteral("error")}));
-    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Az adatbázis nem nyitható meg")));
-    EXPECT_EQ(FileHash(f.fileName()), before);
-    EXPECT_EQ(QDir(data.path()).entryList(QDir::Files), QStringList({QStringLiteral("morzsa.db")}));
+        ScriptedResponder dialogs;
+        dialogs.ok();
+        EXPECT_FALSE(OpenStartDatabase(nullptr));
+        ASSERT_EQ(dialogs.kinds(), QStringList({QStringLiteral("error")}));
+        EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Az adatbázis nem nyitható meg")));
+        EXPECT_TRUE(dialogs.last().text.contains(QDir::toNativeSeparators(f.fileName()))) << dialogs.last().text.toStdString();
+        EXPECT_FALSE(EngineConnection().isValid());
+        EXPECT_EQ(FileHash(f.fileName()), before);
+        EXPECT_EQ(QDir(data.path()).entryList(QDir::Files), QStringList({QStringLiteral("morzsa.db")}));
+    }
+}
+
+TEST_F(StartupTest, SearchIndexesAnOlderFolderLacksAreAddedAtStart)
+{
+    // The indexes as a new folder has them, by their engine definition.
+    const auto searchIndexes = [](const QSqlDatabase& db) {
+        QStringList out;
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='index' "
+                                          "AND name LIKE '%.mz\\_%' ESCAPE '\\' ORDER BY name")));
+        while (q.next())
+            out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+        return out;
+    };
+    QTemporaryDir fresh;
+    CreateDataFolder(fresh.path(), {});
+    OpenEngine(fresh.path(), QStringLiteral("startup-fresh"));
+    const QStringList expected = searchIndexes(EngineConnection(QStringLiteral("startup-fresh")));
+    CloseEngine(QStringLiteral("startup-fresh"));
+    ASSERT_EQ(expected.size(), 3);
+
+    const struct {
+        const char* name;
+        QStringList change;   // besides dropping the indexes
+        int indexesAfter;     // expected[0, n) come back
+    } cases[] = {
+        {"all dropped", {}, 3},
+        // An index that cannot be made does not stop the start.
+        {"customer table without cegnev",
+         {"DROP INDEX \"ugyfel.idx_cegnev\"", "ALTER TABLE ugyfel DROP COLUMN cegnev"},
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir data;
+        CreateDataFolder(data.path(), {});
+        {
+            const QSqlDatabase db = OpenEngine(data.path(), QStringLiteral("startup-old"));
+            QSqlQuery q(db);
+            for (const QString& line : expected)
+                ASSERT_TRUE(q.exec(QStringLiteral("DROP INDEX \"%1\"").arg(line.section(QLatin1Char(' '), 0, 0))));
+            for (const QString& change : c.change)
+                ASSERT_TRUE(q.exec(change)) << q.lastError().text().toStdString();
+            ASSERT_TRUE(searchIndexes(db).isEmpty());
+        }
+        CloseEngine(QStringLiteral("startup-old"));
+        registerFolders({QStringLiteral("Bolt;") + data.path() + QLatin1Char(';')});
+
+        ScriptedResponder dialogs;
+        ASSERT_TRUE(OpenStartDatabase(nullptr));
+        EXPECT_TRUE(dialogs.kinds().isEmpty());
+        // In name order the customer index comes last.
+        EXPECT_EQ(searchIndexes(EngineConnection()), expected.mid(0, c.indexesAfter));
+        CloseEngine();
+    }
 }
 
 TEST_F(StartupTest, EmptyFolderIsCreatedWithItsAdministratorAndLoginsOn)

@@ -1,13 +1,19 @@
 #include "foundation/core/schema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
+
+#include <functional>
 
 #include "foundation/core/demo_data.h"
 #include "foundation/core/password.h"
+#include "foundation/engine/catalog.h"
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
 #include "foundation/engine/sql_error.h"
+#include "foundation/engine/sql_translator.h"
 
 namespace {
 
@@ -279,16 +285,73 @@ QString CreateIndexStatement(const SchemaTable& table, const SchemaIndex& index)
         .arg(QLatin1String(index.name), QLatin1String(table.name), cols.join(QLatin1Char(',')));
 }
 
-void CreateSearchIndexes(const QSqlDatabase& db)
-{
+namespace {
+
+struct SearchIndex {
+    const char* table;
+    const char* name;
+    const char* columns;
+};
+
+const SearchIndex kSearchIndexes[] = {
     // Covers the customer search of the main window: the list is read in name order
     // straight from the index, with every searched column at hand.
-    ExecStatement(db, QStringLiteral("CREATE INDEX mz_ugyfel_kereses ON ugyfel "
-                                     "(ugyfel_nev,torolve,cegnev,ugyfelkod,telefon,cim);"));
+    {"ugyfel", "mz_ugyfel_kereses", "ugyfel_nev,torolve,cegnev,ugyfelkod,telefon,cim"},
     // The line editor's "last extra" of an item, and the day's highest serial.
-    ExecStatement(db, QStringLiteral("CREATE INDEX mz_sor_cikkszam ON rendeles_sor "
-                                     "(cikkszam COLLATE BINARY,extra COLLATE BINARY);"));
-    ExecStatement(db, QStringLiteral("CREATE INDEX mz_rendeles_nap ON rendeles (datum,ssz);"));
+    {"rendeles_sor", "mz_sor_cikkszam", "cikkszam COLLATE BINARY,extra COLLATE BINARY"},
+    {"rendeles", "mz_rendeles_nap", "datum,ssz"},
+};
+
+QString SearchIndexStatement(const SearchIndex& ix, bool ifNotExists)
+{
+    return QStringLiteral("CREATE INDEX %1%2 ON %3 (%4);")
+        .arg(ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), QString::fromLatin1(ix.name),
+             QString::fromLatin1(ix.table), QString::fromLatin1(ix.columns));
+}
+
+}  // namespace
+
+void CreateSearchIndexes(const QSqlDatabase& db)
+{
+    for (const SearchIndex& ix : kSearchIndexes)
+        ExecStatement(db, SearchIndexStatement(ix, false));
+}
+
+bool EnsureSearchIndexes(const QSqlDatabase& db)
+{
+    // Read first, so that an up-to-date folder is opened without asking for the write lock.
+    QStringList present;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index'")))
+            return false;
+        while (q.next())
+            present << q.value(0).toString().toLower();
+    }
+    bool ok = true;
+    for (const SearchIndex& ix : kSearchIndexes) {
+        const QString stored = sql::StoredIndexName(QString::fromLatin1(ix.table), QString::fromLatin1(ix.name));
+        if (present.contains(stored.toLower()))
+            continue;
+        try {
+            ExecStatement(db, SearchIndexStatement(ix, true));
+        } catch (const SqlError&) {
+            ok = false;  // only slower without it
+        }
+    }
+    return ok;
+}
+
+QStringList MissingProgramTables(const QSqlDatabase& db)
+{
+    QStringList missing;
+    for (const SchemaTable& t : SchemaTables()) {
+        const QString name = QString::fromLatin1(t.name);
+        // beallit is read at every start, before anything else.
+        if ((t.baseTable || name == QLatin1String("beallit")) && !Catalog::TableExists(db, name))
+            missing << name;
+    }
+    return missing;
 }
 
 void CreateSchema(const QSqlDatabase& db, const NewFolderOptions& options)
@@ -337,12 +400,41 @@ void CreateSchema(const QSqlDatabase& db, const NewFolderOptions& options)
     tr.commit();
 }
 
+namespace {
+std::function<void()> g_beforeCreateHook;
+}
+
+void SetBeforeDatabaseCreateHook(std::function<void()> hook)
+{
+    g_beforeCreateHook = std::move(hook);
+}
+
 void CreateDataFolder(const QString& folder, const NewFolderOptions& options)
 {
-    if (QFileInfo::exists(DatabaseFile(folder)))
-        throw SqlError(QStringLiteral("Az adatbázis már létezik: %1").arg(DatabaseFile(folder)));
+    const QString file = DatabaseFile(folder);
     if (!QDir().mkpath(folder))
         throw SqlError(QStringLiteral("A mappa nem hozható létre: %1").arg(folder));
+    if (g_beforeCreateHook)
+        g_beforeCreateHook();
+
+    // Files beside the database that were there before this call are not ours to remove.
+    const QStringList sideFiles = {file + QStringLiteral("-journal"), file + QStringLiteral("-wal"),
+                                   file + QStringLiteral("-shm")};
+    QStringList ownSideFiles;
+    for (const QString& side : sideFiles)
+        if (!QFileInfo::exists(side))
+            ownSideFiles << side;
+
+    // The file is made exclusively: when another workstation created it a moment ago, this
+    // fails here instead of opening, and later deleting, that workstation's database.
+    {
+        QFile claim(file);
+        if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(file) || QFileInfo(file).isSymLink())
+                throw SqlError(QStringLiteral("Az adatbázis már létezik: %1").arg(file));
+            throw SqlError(QStringLiteral("Az adatbázis nem hozható létre: %1\r\n%2").arg(file, claim.errorString()));
+        }
+    }
 
     const QString conn = QStringLiteral("MorzsaCreate-%1").arg(quintptr(&options));
     try {
@@ -350,8 +442,10 @@ void CreateDataFolder(const QString& folder, const NewFolderOptions& options)
         CreateSchema(db, options);
     } catch (...) {
         CloseEngine(conn);
-        // A half-made database is no use to anyone; nothing else was there before.
-        QFile::remove(DatabaseFile(folder));
+        // A half-made database is no use to anyone; only what this call made goes.
+        QFile::remove(file);
+        for (const QString& side : ownSideFiles)
+            QFile::remove(side);
         throw;
     }
     CloseEngine(conn);

@@ -2,6 +2,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 // The tables of a data folder, as one description that creating a folder, the dump and
@@ -34,7 +35,8 @@ QString CreateTableStatement(const SchemaTable& table);
 // "CREATE INDEX name ON table (cols);"
 QString CreateIndexStatement(const SchemaTable& table, const SchemaIndex& index);
 
-// Deletion password of a newly created folder; the settings dialog changes it.
+// Default of the installation's setting for a new folder's deletion password (see
+// NewFolderDeletePassword); the settings dialog changes it per folder later.
 inline constexpr const char* kDefaultDeletePassword = "rozmar7";
 
 struct NewFolderOptions {
@@ -45,13 +47,24 @@ struct NewFolderOptions {
 };
 
 // Creates morzsa.db in the folder (the folder is created when missing) with every table,
-// index and default row. Refuses (SqlError) when morzsa.db already exists, so nothing is
-// ever overwritten. Leaves no connection open.
+// index and default row. The file is created exclusively: when morzsa.db already exists,
+// even one made by another workstation a moment ago, it refuses (SqlError) and leaves it
+// alone. On failure removes only what it made. Leaves no connection open.
 void CreateDataFolder(const QString& folder, const NewFolderOptions& options);
+// For tests: runs inside CreateDataFolder just before morzsa.db is made, where another
+// workstation may create it too. An empty function removes the hook.
+void SetBeforeDatabaseCreateHook(std::function<void()> hook);
 
 // Indexes that only make the program faster; not part of the tables' definition, so the
 // catalogue does not list them.
 void CreateSearchIndexes(const QSqlDatabase& db);
+// Creates those an older folder lacks. False when one could not be made (a locked file,
+// an older table without the column): the program works without it, only slower.
+bool EnsureSearchIndexes(const QSqlDatabase& db);
+
+// Tables the start reads at once that the open database lacks; a database missing any of
+// them is no folder of this program.
+QStringList MissingProgramTables(const QSqlDatabase& db);
 
 // Creates every table, index and default row on an open, empty database.
 void CreateSchema(const QSqlDatabase& db, const NewFolderOptions& options);

@@ -7,6 +7,7 @@
 
 #include "foundation/core/helpers.h"
 #include "foundation/core/ini_file.h"
+#include "foundation/core/schema.h"
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
 #include "foundation/engine/sql_error.h"
@@ -217,7 +218,15 @@ bool OpenDatabase(QString* error)
         CloseEngine(QString::fromLatin1(kConnectionName));
         if (Beall.AdatUtvonal.trimmed().isEmpty())
             throw SqlError(QStringLiteral("Nincs megadva adatbázis mappa"));
-        OpenEngine(Beall.AdatUtvonal, QString::fromLatin1(kConnectionName), false);
+        const QSqlDatabase db = OpenEngine(Beall.AdatUtvonal, QString::fromLatin1(kConnectionName), false);
+        // The engine takes an empty file for an empty database; the start would then fail
+        // later on a missing table, without naming the file.
+        const QStringList missing = MissingProgramTables(db);
+        if (!missing.isEmpty())
+            throw SqlError(QStringLiteral("Ez nem a Morzsa program adatbázisa (hiányzó táblák: %1):\r\n%2")
+                               .arg(missing.join(QStringLiteral(", ")),
+                                    QDir::toNativeSeparators(DatabaseFile(EngineFolder(db)))));
+        EnsureSearchIndexes(db);
         return true;
     } catch (const SqlError& e) {
         if (error)
@@ -226,7 +235,15 @@ bool OpenDatabase(QString* error)
         if (error)
             *error = QString::fromLocal8Bit(e.what());
     }
+    // Nothing half-checked stays open.
+    CloseEngine(QString::fromLatin1(kConnectionName));
     return false;
+}
+
+QString NewFolderDeletePassword()
+{
+    return Settings().readString(QStringLiteral("AlapErtek"), QStringLiteral("UjTorolJelszo"),
+                                 QString::fromLatin1(kDefaultDeletePassword));
 }
 
 void LoadShopIdentity()

@@ -95,8 +95,14 @@ void WriteDatabaseList(IniFile& ini, const std::vector<DatabaseEntry>& entries);
 // entry in the list the chooser is not called.
 bool LoadSettings(const DatabaseChooser& chooser);
 // Opens the "Morzsa" connection on Beall.AdatUtvonal; false on any error (message in *error).
-// Creates nothing: a folder without morzsa.db is an error.
+// Creates nothing: a folder without morzsa.db, or a database without the program's tables
+// (an empty file), is an error and stays as it was. Adds the search indexes an older
+// folder lacks; a failure there does not stop the open.
 bool OpenDatabase(QString* error = nullptr);
+
+// The deletion password a new folder starts with: AlapErtek/UjTorolJelszo of the settings
+// file, "rozmar7" when unset.
+QString NewFolderDeletePassword();
 void LoadShopIdentity();   // tulajdonos -> Beall.Tulaj*; all empty without a row
 void LoadSettingsRow();    // first beallit row -> Beall
 // Settings file at the end of the run; the main window puts its geometry into

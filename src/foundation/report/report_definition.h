@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -125,7 +126,9 @@ public:
     ReportBand pageHeader{BandKind::PageHeader, QStringLiteral("PageHeader")};
     ReportBand titleBand{BandKind::Title, QStringLiteral("Title")};
     ReportBand columnHeader{BandKind::ColumnHeader, QStringLiteral("ColumnHeader")};
-    std::vector<ReportGroup> groups;  // outermost first, at most kMaxGroups
+    // Outermost first, at most kMaxGroups. A deque, so that the reference addGroup gave
+    // stays valid when further groups are added.
+    std::deque<ReportGroup> groups;
     ReportBand detail{BandKind::Detail, QStringLiteral("Detail")};
     ReportBand summary{BandKind::Summary, QStringLiteral("Summary")};
 

@@ -112,8 +112,8 @@ void FillCombo(QComboBox* combo, const QString& statement, const QString& firstI
     if (!firstItem.isEmpty())
         combo->addItem(firstItem);
     for (int row = 0; row < query.rowCount(); ++row) {
-        const QVariant value = query.value(row, 0);
-        combo->addItem(value.isValid() && !value.isNull() ? value.toString() : QString());
+        // Dates, decimals and flags read as everywhere else in the program; NULL as empty.
+        combo->addItem(FieldText(query.value(row, 0)));
     }
     query.close();
     // Qt selects the first item added; only a pick-only list keeps that selection.

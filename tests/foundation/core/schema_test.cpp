@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "data_folder.h"
 #include "foundation/core/clock.h"
+#include "foundation/core/ini_file.h"
 #include "foundation/core/password.h"
 #include "foundation/core/schema.h"
+#include "foundation/core/sql_script.h"
 #include "foundation/engine/catalog.h"
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
@@ -147,6 +150,39 @@ TEST(Schema, ExistingDatabaseIsNeverOverwritten)
     EXPECT_EQ(f.readAll(), QByteArray("not a database, but somebody's file"));
 }
 
+TEST(Schema, DatabaseMadeMeanwhileByAnotherWorkstationIsLeftAlone)
+{
+    QTemporaryDir dir;
+    const QString otherFolder = dir.path() + QStringLiteral("/masik");
+    CreateDataFolder(otherFolder, {});
+    QFile real(DatabaseFile(otherFolder));
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+    const QByteArray realDatabase = real.readAll();
+
+    // What the other workstation has written by the time this one creates the file: its
+    // finished database, or the empty file its engine made a moment ago.
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {{"finished database", realDatabase}, {"empty file", QByteArray()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.path() + QLatin1Char('/') + QString::fromLatin1(c.name);
+        SetBeforeDatabaseCreateHook([&] {
+            QFile f(DatabaseFile(folder));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+            f.write(c.content);
+        });
+        EXPECT_THROW(CreateDataFolder(folder, {}), SqlError);
+        SetBeforeDatabaseCreateHook({});
+
+        QFile f(DatabaseFile(folder));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == c.content);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({QStringLiteral("morzsa.db")}));
+    }
+}
+
 TEST(Schema, DemoDataIsConsistent)
 {
     Clock::Set(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
@@ -180,9 +216,16 @@ struct ToolRun {
     QString err;
 };
 
-ToolRun RunTool(const QStringList& args, const QByteArray& input = QByteArray())
+// configDir: the installation's settings folder (MORZSA_CONFIG_DIR), also the working folder.
+ToolRun RunTool(const QStringList& args, const QByteArray& input = QByteArray(), const QString& configDir = QString())
 {
     QProcess p;
+    if (!configDir.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MORZSA_CONFIG_DIR"), configDir);
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(configDir);
+    }
     p.start(QStringLiteral(MORZSA_SQL_TOOL), args);
     EXPECT_TRUE(p.waitForStarted());
     if (!input.isEmpty())
@@ -224,4 +267,138 @@ TEST(MorzsaSqlTool, CreatesQueriesAndReportsErrors)
     r = RunTool({dir.path(), QStringLiteral("SELECT 1")});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_FALSE(QFile::exists(DatabaseFile(dir.path())));
+}
+
+TEST(MorzsaSqlTool, CreateTakesItsOptionsInAnyOrder)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/bolt");
+    const struct {
+        QStringList args;
+        int exitCode;
+        qlonglong customers;  // -1: no folder made
+    } cases[] = {
+        {{QStringLiteral("--create"), folder, QStringLiteral("--demo")}, 0, 20},
+        {{QStringLiteral("--create"), QStringLiteral("--demo"), folder}, 0, 20},
+        {{QStringLiteral("--demo"), QStringLiteral("--create"), folder}, 0, 20},
+        {{QStringLiteral("--create"), folder}, 0, 0},
+        {{QStringLiteral("--create"), QStringLiteral("--demo")}, 2, -1},
+        {{QStringLiteral("--create"), folder, QStringLiteral("masik")}, 2, -1},
+        {{QStringLiteral("--create"), QStringLiteral("--nincs"), folder}, 2, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        QDir(folder).removeRecursively();
+        const ToolRun r = RunTool(c.args, {}, dir.path());
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        // No option is ever taken for the folder.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                  c.customers < 0 ? QStringList() : QStringList({QStringLiteral("bolt")}));
+        if (c.customers < 0)
+            continue;
+        const ToolRun count = RunTool({folder, QStringLiteral("SELECT COUNT(*) n FROM ugyfel")});
+        EXPECT_EQ(count.out, QStringLiteral("n\n%1\n").arg(c.customers));
+    }
+}
+
+TEST(MorzsaSqlTool, NewFolderDeletionPasswordComesFromTheSettingsFile)
+{
+    const struct {
+        const char* setting;  // nullptr: no settings file
+        const char* password;
+        const char* notPassword;
+    } cases[] = {{nullptr, "rozmar7", "masik9"}, {"masik9", "masik9", "rozmar7"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password);
+        QTemporaryDir config;
+        if (c.setting)
+            IniFile(config.path() + QStringLiteral("/Morzsa.ini"))
+                .writeString(QStringLiteral("AlapErtek"), QStringLiteral("UjTorolJelszo"), QString::fromLatin1(c.setting));
+        const QString folder = config.path() + QStringLiteral("/data");
+        const ToolRun r = RunTool({QStringLiteral("--create"), folder}, {}, config.path());
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+        const QString conn = QStringLiteral("tool-password");
+        OpenEngine(folder, conn);
+        {
+            Query q(EngineConnection(conn));
+            q.setSql(QStringLiteral("SELECT toroljelszo FROM beallit"));
+            q.open();
+            const QString stored = q.value(0, 0).toString();
+            EXPECT_TRUE(CheckPassword(stored, QString::fromLatin1(c.password)));
+            EXPECT_FALSE(CheckPassword(stored, QString::fromLatin1(c.notPassword)));
+        }
+        CloseEngine(conn);
+    }
+}
+
+TEST(SqlScript, CommentsNeitherSplitNorQuote)
+{
+    const struct {
+        const char* script;
+        QStringList statements;
+        QString rest;
+    } cases[] = {
+        {"SELECT 1; SELECT 2;", {"SELECT 1;", " SELECT 2;"}, ""},
+        {"UPDATE t SET a = 'x;y'; SELECT 1", {"UPDATE t SET a = 'x;y';"}, " SELECT 1"},
+        {"UPDATE t SET a = 'it''s';", {"UPDATE t SET a = 'it''s';"}, ""},
+        {"-- it's a note\nSELECT 1;\nSELECT 2;", {"-- it's a note\nSELECT 1;", "\nSELECT 2;"}, ""},
+        {"/* don't; */ SELECT 1; SELECT 2;", {"/* don't; */ SELECT 1;", " SELECT 2;"}, ""},
+        {"SELECT '-- no comment; really' FROM t;", {"SELECT '-- no comment; really' FROM t;"}, ""},
+        {"SELECT 1; -- the end's here", {"SELECT 1;"}, ""},
+        {"-- only a note;\n; ;", {}, ""},
+        {"SELECT 1 /* unfinished", {}, "SELECT 1 /* unfinished"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        QString rest;
+        EXPECT_EQ(SplitSqlScript(QString::fromUtf8(c.script), &rest), c.statements);
+        EXPECT_EQ(rest, c.rest);
+    }
+}
+
+TEST(SqlScript, QueryIsRecognisedAfterLeadingComments)
+{
+    const struct {
+        const char* statement;
+        bool query;
+    } cases[] = {
+        {"  select 1", true},
+        {"-- napi lista\nSELECT 1", true},
+        {"/* a */ /* b */\n  SELECT 1", true},
+        {"-- SELECT\nUPDATE t SET a = 1", false},
+        {"UPDATE t SET a = 1 -- SELECT", false},
+        {"-- only a note", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsSelectStatement(QString::fromUtf8(c.statement)), c.query) << c.statement;
+}
+
+TEST(MorzsaSqlTool, ScriptsWithCommentsAndParameterNamesInAnyCase)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/x");
+    ASSERT_EQ(RunTool({QStringLiteral("--create"), folder, QStringLiteral("--demo")}).exitCode, 0);
+    const struct {
+        QStringList args;
+        QByteArray input;
+        QString out;
+    } cases[] = {
+        {{}, "-- don't forget the days\nSELECT nap_nev FROM hetnapok WHERE nap = 1;\n"
+             "SELECT nap_nev FROM hetnapok WHERE nap = 2;",
+         QStringLiteral("nap_nev\nHétfő\nnap_nev\nKedd\n")},
+        {{QStringLiteral("/* első */ SELECT nap_nev FROM hetnapok WHERE nap = 1")}, {}, QStringLiteral("nap_nev\nHétfő\n")},
+        {{QStringLiteral("-p"), QStringLiteral("PNAP=3"), QStringLiteral("SELECT nap_nev FROM hetnapok WHERE nap = :pnap")},
+         {},
+         QStringLiteral("nap_nev\nSzerda\n")},
+        {{QStringLiteral("-p"), QStringLiteral("pnap=4"), QStringLiteral("SELECT nap_nev FROM hetnapok WHERE nap = :PNap")},
+         {},
+         QStringLiteral("nap_nev\nCsütörtök\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString() + c.input.toStdString());
+        const ToolRun r = RunTool(QStringList{folder} + c.args, c.input);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, c.out);
+    }
 }

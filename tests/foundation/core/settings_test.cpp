@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/core/ini_file.h"
+#include "foundation/core/schema.h"
 #include "foundation/core/settings.h"
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
@@ -367,26 +368,51 @@ TEST_F(SettingsTest, OpenDatabaseOpensAnExistingFolderAndCreatesNothing)
     const QString missing = m_dir.path() + QStringLiteral("/nincs");
     const QString empty = m_dir.path() + QStringLiteral("/ures");
     QDir().mkpath(empty);
-    for (const QString& folder : {missing, empty, QString()}) {
+    // A 0-byte morzsa.db, and a database of something else: the engine opens both.
+    const QString zeroBytes = m_dir.path() + QStringLiteral("/nulla");
+    QDir().mkpath(zeroBytes);
+    ASSERT_TRUE(QFile(DatabaseFile(zeroBytes)).open(QIODevice::WriteOnly));
+    const QString otherTables = m_dir.path() + QStringLiteral("/idegen");
+    OpenEngine(otherTables, QStringLiteral("core-settings-other"), true);
+    ExecStatement(EngineConnection(QStringLiteral("core-settings-other")), QStringLiteral("CREATE TABLE jegyzet (szoveg CHAR(50))"));
+    CloseEngine(QStringLiteral("core-settings-other"));
+    QFile other(DatabaseFile(otherTables));
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    const QByteArray otherBytes = other.readAll();
+
+    for (const QString& folder : {missing, empty, QString(), zeroBytes, otherTables}) {
         SCOPED_TRACE(folder.toStdString());
         Beall.AdatUtvonal = folder;
         QString error;
         EXPECT_FALSE(OpenDatabase(&error));
         EXPECT_FALSE(error.isEmpty());
         EXPECT_FALSE(EngineConnection().isValid() && EngineConnection().isOpen());
+        if (folder == zeroBytes || folder == otherTables) {
+            EXPECT_TRUE(error.contains(DatabaseFile(folder))) << error.toStdString();
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_FALSE(QFileInfo::exists(DatabaseFile(empty)));
+    EXPECT_EQ(QFileInfo(DatabaseFile(zeroBytes)).size(), 0);
+    EXPECT_EQ(QDir(zeroBytes).entryList(QDir::Files), QStringList({QStringLiteral("morzsa.db")}));
+    other.close();
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(other.readAll() == otherBytes);
 
     const QString good = m_dir.path() + QStringLiteral("/jo");
-    QDir().mkpath(good);
-    OpenEngine(good, QStringLiteral("core-settings-create"), true);
-    CloseEngine(QStringLiteral("core-settings-create"));
+    CreateDataFolder(good, {});
     Beall.AdatUtvonal = good;
     EXPECT_TRUE(OpenDatabase());
     EXPECT_TRUE(EngineConnection().isOpen());
     EXPECT_EQ(EngineFolder(EngineConnection()), good);
     EXPECT_TRUE(OpenDatabase());  // a second open replaces the first
+}
+
+TEST_F(SettingsTest, NewFolderDeletionPasswordIsASetting)
+{
+    EXPECT_EQ(NewFolderDeletePassword(), QStringLiteral("rozmar7"));
+    writeSettings("[AlapErtek]\r\nUjTorolJelszo=masik9\r\n");
+    EXPECT_EQ(NewFolderDeletePassword(), QStringLiteral("masik9"));
 }
 
 namespace {

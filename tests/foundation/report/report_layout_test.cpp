@@ -59,6 +59,35 @@ TEST(ReportLayout, ThreeNestedGroupsBreakAndTotalPerGroup)
     EXPECT_EQ(Texts(doc), expected);
 }
 
+TEST(ReportLayout, GroupsKeptFromAddGroupAreFilledAfterAllAreAdded)
+{
+    auto rows = std::make_shared<MemoryReportSource>(QStringList{"futar", "tipus", "ar"});
+    rows->addRow({"A", "pizza", 100.0});
+    rows->addRow({"A", "leves", 200.0});
+    ReportDefinition r = Plain(rows);
+    // A report builder may take every group first and fill the bands later.
+    ReportGroup& outer = r.addGroup("Qry.futar");
+    ReportGroup& middle = r.addGroup("Qry.tipus");
+    ReportGroup& inner = r.addGroup("Qry.ar");
+    ASSERT_EQ(&outer, &r.groups[0]);
+    ASSERT_EQ(&middle, &r.groups[1]);
+    ASSERT_EQ(&inner, &r.groups[2]);
+    int level = 0;
+    for (ReportGroup* g : {&outer, &middle, &inner}) {
+        ++level;
+        EXPECT_EQ(g->header.name, QString("GroupHeader%1").arg(level));
+        EXPECT_EQ(g->footer.name, QString("GroupFooter%1").arg(level));
+        g->header.height = 4;
+        g->header.addExpression("h", {0, 0, 50, 4}, QString("'%1:' + %2").arg(level).arg(g->expression));
+    }
+    r.detail.height = 4;
+    r.detail.addField("ar", {0, 0, 20, 4}, "ar", "### ##0");
+
+    const ReportDocument doc = LayoutReport(r);
+    ASSERT_TRUE(doc.ok()) << doc.error.toStdString();
+    EXPECT_EQ(Texts(doc), QStringList({"1:A", "2:pizza", "3:100", "100", "2:leves", "3:200", "200"}));
+}
+
 TEST(ReportLayout, WrappedTextStretchesItsBandAndPushesWhatFollows)
 {
     const QString longText = QString::fromUtf8(

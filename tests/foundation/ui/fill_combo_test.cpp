@@ -39,3 +39,33 @@ TEST(FillComboTest, FirstItemThenFirstColumnOfEveryRow)
     EXPECT_EQ(editable.currentText(), "");
     CloseEngine("fill-combo");
 }
+
+TEST(FillComboTest, ValuesReadAsTheRestOfTheProgramShowsThem)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    OpenEngine(dir.path(), "fill-combo-kinds", true);
+    UseHelperConnection helpers("fill-combo-kinds");
+    ExecSql("CREATE TABLE proba (sor INT, nap DATE, ar FLOAT, kesz BOOLEAN)");
+    ExecSql("INSERT INTO proba (sor, nap, ar, kesz) VALUES (1, '12/24/2024', 2350.5, 'T')");
+    ExecSql("INSERT INTO proba (sor, nap, ar, kesz) VALUES (2, NULL, NULL, NULL)");
+
+    const struct {
+        const char* column;
+        QStringList items;
+    } cases[] = {
+        {"nap", {"2024. 12. 24.", ""}},
+        {"ar", {"2350,5", ""}},
+        {"kesz", {"True", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        QComboBox pick;
+        FillCombo(&pick, QString("SELECT %1 FROM proba ORDER BY sor").arg(c.column));
+        QStringList items;
+        for (int i = 0; i < pick.count(); ++i)
+            items << pick.itemText(i);
+        EXPECT_EQ(items, c.items);
+    }
+    CloseEngine("fill-combo-kinds");
+}
