@@ -7,8 +7,10 @@
 #include "cash_book_report.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/settings.h"
+#include "foundation/engine/query.h"
 #include "foundation/report/report_layout.h"
 #include "foundation/report/report_render.h"
+#include "support/data_folder.h"
 
 namespace {
 
@@ -103,6 +105,62 @@ TEST_F(CashBookReport, LaysOutHeaderRowsTotalsAndFooter)
     }
     EXPECT_NEAR(doc.items("qrFooterId")[0]->rect.right(), 73, 0.01);
     EXPECT_GT(doc.items("qrFooterVersion")[0]->rect.top(), doc.items("qrFooterStamp")[0]->rect.top());
+}
+
+// The printout on its own statement: a data folder with entries before, inside and after
+// the period, read by the cash book's query with the period bound.
+TEST_F(CashBookReport, PrintsThePeriodsEntriesOfADataFolder)
+{
+    TempDataFolder folder;
+    const auto run = [&](const QString& sql) {
+        Query q(folder.db());
+        q.setSql(sql);
+        q.exec();
+    };
+    run(QString::fromUtf8("INSERT INTO kasszatip (kasszatip,kasszatip_nev,bevet) VALUES (1,'Forgalom','I');"));
+    run(QString::fromUtf8("INSERT INTO kasszatip (kasszatip,kasszatip_nev,bevet) VALUES (2,'Beszerzés','N');"));
+    const struct {
+        const char* datum;
+        int tip;
+        int bevetel, kiadas, zaro;
+        const char* szoveg;
+    } entries[] = {
+        {"02/29/2024", 1, 5000, 0, 5000, "Február"},
+        {"03/01/2024", 1, 10000, 0, 15000, "Nyitó"},
+        {"03/15/2024", 2, 0, 2500, 12500, "Zöldség"},
+        {"03/31/2024", 1, 20000, 0, 32500, "Futár elszámolás"},
+        {"04/01/2024", 2, 0, 700, 31800, "Április"},
+    };
+    for (const auto& e : entries)
+        run(QString::fromUtf8("INSERT INTO kassza (datum,kasszatip,bevetel,kiadas,zaro,szoveg) VALUES ('%1',%2,%3,%4,%5,'%6');")
+                .arg(QLatin1String(e.datum))
+                .arg(e.tip)
+                .arg(e.bevetel)
+                .arg(e.kiadas)
+                .arg(e.zaro)
+                .arg(QString::fromUtf8(e.szoveg)));
+
+    Query query(folder.db());
+    query.setSql(QString::fromLatin1(kCashBookReportSql));
+    query.bind(QStringLiteral("d1"), QDate(2024, 3, 1));
+    query.bind(QStringLiteral("d2"), QDate(2024, 3, 31));
+    query.open();
+    auto rows = std::shared_ptr<const ReportSource>(std::make_shared<QueryReportSource>(query));
+    const ReportDocument doc = LayoutReport(BuildCashBookReport(rows, QDate(2024, 3, 1), QDate(2024, 3, 31)));
+    ASSERT_TRUE(doc.ok()) << doc.error.toStdString();
+
+    const char* const days[] = {"2024.03.01", "2024.03.15", "2024.03.31"};
+    const char* const types[] = {"Forgalom", "Beszerzés", "Forgalom"};
+    const char* const balances[] = {"15 000", "12 500", "32 500"};
+    ASSERT_EQ(doc.items("fdDatum").size(), std::size(days));
+    for (int i = 0; i < int(std::size(days)); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(doc.text("fdDatum", i), days[i]);
+        EXPECT_EQ(doc.text("fdTipus", i), QString::fromUtf8(types[i]));
+        EXPECT_EQ(doc.text("fdZaro", i), balances[i]);
+    }
+    EXPECT_EQ(doc.text("exOsszesen"), QString::fromUtf8("Össz.bev: 30 000  Össz.kiad: 2 500"));
+    EXPECT_EQ(doc.text("exEgyenleg"), "Egyenleg: 27 500");  // the period's income less its spending
 }
 
 TEST_F(CashBookReport, EmptyPeriodStillPrintsHeaderAndZeroTotals)
