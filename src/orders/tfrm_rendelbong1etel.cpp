@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "foundation/core/helpers.h"
 #include "foundation/engine/sql_error.h"
 #include "foundation/ui/input_dialogs.h"
 #include "foundation/ui/messages.h"
@@ -53,7 +54,8 @@ bool Tfrm_RendelBong1Etel::open(const QString& itemCode, const QString& itemName
     model()->setPeriod(from, to);
     const bool ok = reopen();
     m_itemLabel->setText(itemName);
-    m_periodLabel->setText(model()->periodCaption());
+    // The dates alone at first; "Időszak: " only comes with a period the user chose.
+    m_periodLabel->setText(PeriodText(from, to));
     return ok;
 }
 

@@ -217,6 +217,7 @@ TEST_F(OrderBrowserTest, SingleItemWindow)
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Egy étel rendelés böngésző"));
     EXPECT_EQ(window.itemLabel(), QStringLiteral("Margherita pizza 32 cm"));
+    EXPECT_EQ(window.periodLabel(), QStringLiteral("2024.03.01 - 2024.03.10"));
     EXPECT_EQ(window.model()->data(window.model()->index(0, 1), Qt::DisplayRole), QVariant("005"));
     {
         ScriptedResponder dialogs;

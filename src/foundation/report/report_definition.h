@@ -81,7 +81,8 @@ struct ReportBand {
     double height = 0;  // millimetres; the band grows with stretching elements
     bool enabled = true;
     bool framed = false;  // a frame around the whole band
-    std::vector<ReportElement> elements;
+    // A deque, so that the element an add…() returned stays valid when more are added.
+    std::deque<ReportElement> elements;
 
     ReportElement& addLabel(const QString& name, const QRectF& mm, const QString& caption);
     ReportElement& addField(const QString& name, const QRectF& mm, const QString& column,

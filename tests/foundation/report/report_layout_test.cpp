@@ -59,7 +59,7 @@ TEST(ReportLayout, ThreeNestedGroupsBreakAndTotalPerGroup)
     EXPECT_EQ(Texts(doc), expected);
 }
 
-TEST(ReportLayout, GroupsKeptFromAddGroupAreFilledAfterAllAreAdded)
+TEST(ReportLayout, GroupsAndElementsKeptFromTheirAddAreFilledAfterAllAreAdded)
 {
     auto rows = std::make_shared<MemoryReportSource>(QStringList{"futar", "tipus", "ar"});
     rows->addRow({"A", "pizza", 100.0});
@@ -81,11 +81,18 @@ TEST(ReportLayout, GroupsKeptFromAddGroupAreFilledAfterAllAreAdded)
         g->header.addExpression("h", {0, 0, 50, 4}, QString("'%1:' + %2").arg(level).arg(g->expression));
     }
     r.detail.height = 4;
-    r.detail.addField("ar", {0, 0, 20, 4}, "ar", "### ##0");
+    // So may it keep the elements of a band and set them up after adding the rest.
+    ReportElement& price = r.detail.addField("ar", {0, 0, 20, 4}, "ar");
+    for (int i = 0; i < 40; ++i)
+        r.detail.addLabel(QString("pad%1").arg(i), {0, 0, 0, 0}, QString());
+    price.format = "### ##0 Ft";
 
     const ReportDocument doc = LayoutReport(r);
     ASSERT_TRUE(doc.ok()) << doc.error.toStdString();
-    EXPECT_EQ(Texts(doc), QStringList({"1:A", "2:pizza", "3:100", "100", "2:leves", "3:200", "200"}));
+    EXPECT_EQ(doc.text("ar"), "100 Ft");
+    QStringList texts = Texts(doc);
+    texts.removeAll(QString());
+    EXPECT_EQ(texts, QStringList({"1:A", "2:pizza", "3:100", "100 Ft", "2:leves", "3:200", "200 Ft"}));
 }
 
 TEST(ReportLayout, WrappedTextStretchesItsBandAndPushesWhatFollows)
