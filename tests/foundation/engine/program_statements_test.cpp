@@ -2,6 +2,9 @@
 // fresh data folder with the full schema and a few rows: each must run.
 #include "foundation/core/schema.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include "engine_fixture.h"
 
 namespace {
@@ -289,16 +292,19 @@ protected:
     }
 };
 
+// The sample values the statements' parameters are bound to.
+const QVariantMap kParams = {
+    {QStringLiteral("d1"), QDate(2024, 1, 1)},        {QStringLiteral("d2"), QDate(2024, 1, 31)},
+    {QStringLiteral("pd1"), QDate(2024, 1, 1)},       {QStringLiteral("pd2"), QDate(2024, 1, 31)},
+    {QStringLiteral("pdatum"), QDate(2024, 1, 31)},   {QStringLiteral("prendeles"), 1},
+    {QStringLiteral("prendel"), 1},                   {QStringLiteral("pugyfel"), 1},
+    {QStringLiteral("pnyomtato"), 1},                 {QStringLiteral("pfutarszamol"), 1},
+    {QStringLiteral("pcikkazon"), 1},                 {QStringLiteral("pmozgas"), 1},
+};
+
 TEST_F(ProgramStatementsTest, EveryStatementRuns)
 {
-    const QVariantMap params = {
-        {QStringLiteral("d1"), QDate(2024, 1, 1)},        {QStringLiteral("d2"), QDate(2024, 1, 31)},
-        {QStringLiteral("pd1"), QDate(2024, 1, 1)},       {QStringLiteral("pd2"), QDate(2024, 1, 31)},
-        {QStringLiteral("pdatum"), QDate(2024, 1, 31)},   {QStringLiteral("prendeles"), 1},
-        {QStringLiteral("prendel"), 1},                   {QStringLiteral("pugyfel"), 1},
-        {QStringLiteral("pnyomtato"), 1},                 {QStringLiteral("pfutarszamol"), 1},
-        {QStringLiteral("pcikkazon"), 1},                 {QStringLiteral("pmozgas"), 1},
-    };
+    const QVariantMap& params = kParams;
     int rows = 0;
     for (const Statement& s : kStatements) {
         Query q(m_db);
@@ -335,6 +341,49 @@ TEST_F(ProgramStatementsTest, ReadsBackWhatTheyWrote)
     EXPECT_EQ(Rows(QStringLiteral("SELECT ugyfel_nev+' '+cimvaros+' '+cim+' '+kozterulet+' '+hazszam FROM ugyfel "
                                   "WHERE UPPER(ugyfel_nev) LIKE 'KOVÁCS%';")),
               QStringLiteral("Kovács János Budapest Váci utca 12"));
+}
+
+// The same statements through morzsa-sql on a demo folder, as an administrator runs them:
+// one script on standard input, the parameters given with -p.
+TEST(ProgramStatementsTool, EveryStatementRunsThroughMorzsaSqlOnADemoFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("demo"));
+    const auto run = [&](const QStringList& args, const QByteArray& input) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MORZSA_CONFIG_DIR"), dir.path());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(MORZSA_SQL_TOOL), args);
+        EXPECT_TRUE(p.waitForStarted());
+        p.write(input);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    run({QStringLiteral("--create"), folder, QStringLiteral("--demo")}, QByteArray());
+
+    QStringList args{folder};
+    for (auto it = kParams.begin(); it != kParams.end(); ++it) {
+        const QVariant& v = it.value();
+        args << QStringLiteral("-p")
+             << it.key() + QLatin1Char('=') +
+                    (v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString());
+    }
+    QByteArray script;
+    int queries = 0;
+    for (const Statement& s : kStatements) {
+        QByteArray text = QByteArray(s.text).trimmed();
+        if (!text.endsWith(';'))
+            text += ';';
+        script += text + '\n';
+        queries += s.query ? 1 : 0;
+    }
+    const QString out = run(args, script);
+    // Each query prints at least its header line.
+    EXPECT_GE(out.count(QLatin1Char('\n')), queries);
 }
 
 }  // namespace
