@@ -13,8 +13,9 @@
 
 void SetupApplication(QApplication& app)
 {
+    // No display name: the window system would add it to every window title
+    // ("Morzsa V17.0.1.503: [...] — Morzsa"), and the titles are the program's own.
     QApplication::setApplicationName(QStringLiteral("Morzsa"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Morzsa"));
     QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
     auto* qt = new QTranslator(&app);
     if (qt->load(QLocale(QLocale::Hungarian), QStringLiteral("qtbase"), QStringLiteral("_"),
