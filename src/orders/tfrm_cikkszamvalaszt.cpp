@@ -22,6 +22,7 @@
 #include "foundation/ui/dialog_responder.h"
 #include "foundation/ui/messages.h"
 #include "foundation/ui/widget_helpers.h"
+#include "orders/list_search.h"
 
 // The rows of the picker's statement: "kód", "megnevezés", "típus", "ár".
 class ItemPickerModel : public QAbstractTableModel {
@@ -79,16 +80,6 @@ private:
 };
 
 namespace {
-
-// A digit, a-z or one of the Hungarian accented letters, in either case.
-bool StartsSearch(const QString& text)
-{
-    if (text.size() != 1)
-        return false;
-    const QChar c = text.at(0).toLower();
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-           QStringLiteral("áéíóőöúűü").contains(c);
-}
 
 bool IsEnter(const QKeyEvent* key)
 {
@@ -342,25 +333,8 @@ bool Tfrm_CikkszamValaszt::eventFilter(QObject* watched, QEvent* event)
             choose();
             return true;
         }
-        if (watched == m_search) {
-            switch (key->key()) {
-            case Qt::Key_PageUp:
-            case Qt::Key_PageDown:
-            case Qt::Key_Up:
-            case Qt::Key_Down:
-                m_grid->setFocus();
-                return true;
-            default:
-                break;
-            }
-        }
-        if (watched == m_grid && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
-            StartsSearch(key->text())) {
-            m_search->setFocus();
-            m_search->setText(key->text().toLower());
-            m_search->setCursorPosition(m_search->text().size());
+        if (ListSearchKey(watched, key, m_search, m_grid))
             return true;
-        }
     }
     if (watched == m_grid && event->type() == QEvent::Resize)
         fitColumns();

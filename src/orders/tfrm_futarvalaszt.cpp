@@ -19,6 +19,7 @@
 #include "foundation/ui/dialog_responder.h"
 #include "foundation/ui/messages.h"
 #include "foundation/ui/widget_helpers.h"
+#include "orders/list_search.h"
 
 // The couriers of the list: "kód" and "név".
 class CourierListModel : public QAbstractTableModel {
@@ -227,26 +228,8 @@ bool Tfrm_FutarValaszt::eventFilter(QObject* watched, QEvent* event)
             choose();
             return true;
         }
-        if (watched == m_search) {
-            switch (key->key()) {
-            case Qt::Key_PageUp:
-            case Qt::Key_PageDown:
-            case Qt::Key_Up:
-            case Qt::Key_Down:
-                m_grid->setFocus(Qt::OtherFocusReason);
-                return true;
-            default:
-                break;
-            }
-        } else if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-            const QString text = key->text().toLower();
-            if (text.size() == 1 && StartsListSearch(text.at(0))) {
-                m_search->setFocus(Qt::OtherFocusReason);
-                m_search->setText(text);
-                m_search->setCursorPosition(text.size());
-                return true;
-            }
-        }
+        if (ListSearchKey(watched, key, m_search, m_grid))
+            return true;
     }
     return MorzsaDialog::eventFilter(watched, event);
 }

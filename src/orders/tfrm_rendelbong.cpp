@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include "foundation/ui/input_dialogs.h"
 #include "foundation/ui/messages.h"
 #include "foundation/ui/widget_helpers.h"
+#include "orders/list_search.h"
 #include "orders/courier_choice.h"
 #include "orders/tfrm_futarvalaszt.h"
 #include "printing/order_listings.h"
@@ -179,34 +181,31 @@ void OrderBrowserWindow::resizeEvent(QResizeEvent* event)
     fitColumns();
 }
 
+namespace {
+bool EnteredByUser(const QFocusEvent* event)
+{
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
 bool OrderBrowserWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_search && event->type() == QEvent::FocusIn) {
+    // Entered by click, Tab or shortcut, the box selects its text; entered with a letter
+    // typed into the grid, the next letter must go on after that one.
+    if (watched == m_search && event->type() == QEvent::FocusIn && EnteredByUser(static_cast<QFocusEvent*>(event))) {
         // After the click that gave the focus, so the click does not undo the selection.
         QTimer::singleShot(0, m_search, [edit = m_search] { edit->selectAll(); });
     } else if (event->type() == QEvent::KeyPress && (watched == m_search || watched == m_grid)) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == m_search) {
-            switch (key->key()) {
-            case Qt::Key_PageUp:
-            case Qt::Key_PageDown:
-            case Qt::Key_Up:
-            case Qt::Key_Down:
-                m_grid->setFocus(Qt::OtherFocusReason);
-                return true;
-            default:
-                break;
-            }
-        } else if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-            const QString text = key->text().toLower();
-            if (text.size() == 1 && StartsListSearch(text.at(0))) {
-                m_search->setFocus(Qt::OtherFocusReason);
-                m_search->setText(text);
-                m_search->deselect();
-                m_search->setCursorPosition(text.size());
-                return true;
-            }
-        }
+        if (ListSearchKey(watched, static_cast<QKeyEvent*>(event), m_search, m_grid))
+            return true;
     } else if (watched == m_grid && event->type() == QEvent::Resize) {
         fitColumns();
     }

@@ -178,6 +178,10 @@ TEST_F(OrderBrowserTest, OrderBrowserWindow)
     window.grid()->setFocus();
     QTest::keyClick(window.grid(), Qt::Key_K);
     EXPECT_EQ(window.searchEdit()->text(), QStringLiteral("k"));
+    // The next letter goes on after it, not over it.
+    QTest::qWait(10);
+    QTest::keyClick(window.searchEdit(), Qt::Key_I);
+    EXPECT_EQ(window.searchEdit()->text(), QStringLiteral("ki"));
     EXPECT_EQ(Rows(*window.model()), (std::vector<Row>{kKissRow}));
     window.grid()->horizontalHeader()->sectionClicked(window.model()->columnOf("ugyfel_nev"));
     EXPECT_TRUE(window.model()->sql().endsWith(QStringLiteral("\nORDER BY ugyfel_nev;")));
