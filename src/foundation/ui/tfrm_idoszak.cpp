@@ -25,6 +25,9 @@ QPushButton* MakeButton(const QString& name, const QString& caption, QWidget* pa
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
+    // Enter walks past the interval buttons on its way to OK (Space presses them): a
+    // keyboard user confirming the dates must not have them replaced on the way.
+    button->setAutoDefault(false);
     return button;
 }
 }  // namespace

@@ -200,6 +200,18 @@ TEST_F(InputDialogsTest, PeriodEnterWalksFieldsCtrlEnterAcceptsWithoutChecking)
     // A from-date after the to-date comes back as it is.
     EXPECT_EQ(dialog.from(), QDate(2024, 5, 10));
     EXPECT_EQ(dialog.to(), QDate(2024, 5, 1));
+
+    // Enter alone walks past the interval buttons, pressing none of them, to OK.
+    Tfrm_Idoszak again(QDate(2024, 5, 1), QDate(2024, 5, 10));
+    again.show();
+    QApplication::setActiveWindow(&again);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+    again.toPicker()->setFocus();
+    for (int i = 0; i < 8 && again.isVisible(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(again.result(), QDialog::Accepted);
+    EXPECT_EQ(again.from(), QDate(2024, 5, 1));
+    EXPECT_EQ(again.to(), QDate(2024, 5, 10));
 }
 
 TEST_F(InputDialogsTest, DateAndPeriodCaptionsAndResponder)
