@@ -1,9 +1,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -20,15 +22,20 @@
 
 namespace {
 
-// Runs `act` on the modal window named `name` once it is the active modal window. Each
-// step is scheduled before the step that opens its window, because opening blocks.
+// Runs `act` on the modal window named `name` once it is the active modal window and has
+// the keyboard. Each step is scheduled before the step that opens its window, because
+// opening blocks. A step that failed leaves no window open to block the test.
 void WhenModal(const QString& name, std::function<void(QWidget*)> act, int tries = 300)
 {
     QTimer::singleShot(10, [=] {
-        QWidget* window = QApplication::activeModalWidget();
-        if (window && window->objectName() == name)
+        QPointer<QWidget> window = QApplication::activeModalWidget();
+        if (window && window->objectName() == name) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << name.toStdString();
             act(window);
-        else if (tries > 0)
+            if (::testing::Test::HasFatalFailure() && window && window->isVisible())
+                if (auto* dialog = qobject_cast<QDialog*>(window.data()))
+                    dialog->reject();
+        } else if (tries > 0)
             WhenModal(name, act, tries - 1);
         else
             ADD_FAILURE() << "window " << name.toStdString() << " never came";
@@ -305,8 +312,8 @@ TEST_F(OrderRoadTest, AnOrderTakenByKeysAlone)
     EXPECT_EQ(form.focusWidget(), form.closeButton());
 
     // The keyboard is back in the order form, so its shortcuts work: F7 closes and prints.
-    QTest::qWait(20);
-    EXPECT_TRUE(form.isActiveWindow());
+    // Handed back by the window system a moment later, however busy the machine.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     EXPECT_TRUE(form.closeButton()->hasFocus());
     DialogResponder::install(&printing);
     QTest::keyClick(form.closeButton(), Qt::Key_F7);

@@ -235,8 +235,8 @@ TEST_F(WindowBaseTest, AClosedDialogGivesTheKeyboardBackToTheWindowBelow)
         });
         above.exec();
     }
-    QTest::qWait(20);
-    EXPECT_TRUE(below.isActiveWindow());
+    // Handed back by the window system a moment later, however busy the machine.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&below));
     // Its window shortcuts work again.
     QTest::keyClick(below.edit, Qt::Key_F9);
     EXPECT_EQ(below.f9Runs, 1);
