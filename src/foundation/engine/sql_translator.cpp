@@ -1029,13 +1029,21 @@ private:
             return QString();
         QStringList args;
         QString pattern;
+        QString escape;
         for (const Expr* t : terms) {
-            if (t->kind != Expr::Like || t->negated || t->text != QLatin1String("LIKE") || t->args.size() != 2 ||
-                !t->collate.isEmpty())
+            if (t->kind != Expr::Like || t->negated || t->text != QLatin1String("LIKE") ||
+                (t->args.size() != 2 && t->args.size() != 3) || !t->collate.isEmpty())
                 return QString();
             const Expr& p = *t->args[1];
             if (!IsLiteral(p, Expr::LitString) || (!pattern.isNull() && p.text != pattern))
                 return QString();
+            // Every term with the same escape character, or none.
+            const QString e = t->args.size() == 3 ? t->args[2]->text : QString();
+            if (t->args.size() == 3 && (!IsLiteral(*t->args[2], Expr::LitString) || e.size() != 1))
+                return QString();
+            if (!pattern.isNull() && e != escape)
+                return QString();
+            escape = e;
             pattern = p.text;
             const Expr& v = *t->args[0];
             if (v.kind == Expr::Func && v.text.compare(QLatin1String("UPPER"), Qt::CaseInsensitive) == 0 &&
@@ -1048,7 +1056,34 @@ private:
             else
                 return QString();
         }
-        return QStringLiteral("mz_search(%1, %2)").arg(Quote(pattern), args.join(QStringLiteral(", ")));
+        if (escape.isEmpty())
+            return QStringLiteral("mz_search(%1, %2)").arg(Quote(pattern), args.join(QStringLiteral(", ")));
+        // With an escape character only a search for one literal text anywhere is served.
+        QString text;
+        if (!EscapedContains(pattern, escape.at(0), &text))
+            return QString();
+        return QStringLiteral("mz_search_text(%1, %2)").arg(Quote(text), args.join(QStringLiteral(", ")));
+    }
+
+    // '%' + text + '%' where every '%' and '_' of text is escaped: the text, unescaped.
+    static bool EscapedContains(const QString& pattern, QChar escape, QString* text)
+    {
+        if (pattern.size() < 2 || !pattern.startsWith(QLatin1Char('%')) || !pattern.endsWith(QLatin1Char('%')))
+            return false;
+        text->clear();
+        const int end = pattern.size() - 1;
+        for (int i = 1; i < end; ++i) {
+            QChar c = pattern.at(i);
+            if (c == escape) {
+                if (++i >= end)
+                    return false;  // the closing '%' escaped: not a contains search
+                c = pattern.at(i);
+            } else if (c == QLatin1Char('%') || c == QLatin1Char('_')) {
+                return false;
+            }
+            *text += c;
+        }
+        return true;
     }
 
     // A search for text anywhere in a value ("LIKE '%...'"), or several joined by OR.

@@ -441,13 +441,19 @@ void CastLikeFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 // its mode says: -1 upper-cased, 0 as it is, n > 0 as CAST(x AS CHAR(n)). It stands for a
 // WHERE condition "(UPPER(a) LIKE p) OR (UPPER(b) LIKE p) OR ...", where no match and NULL
 // both drop the row; the customer search runs it over the whole table at every keystroke.
-void SearchFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+void Search(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool literal)
 {
     int pn = 0;
     const unsigned char* p = Bytes(argv[0], &pn);
     if (!p || argc % 2 == 0)
         return;
-    const Pattern shape = ShapeOf(ctx, p, pn);
+    Pattern shape;
+    if (literal) {
+        shape.shape = Pattern::Contains;
+        shape.length = pn;
+    } else {
+        shape = ShapeOf(ctx, p, pn);
+    }
     char stack[kStackText];
     for (int a = 1; a + 1 < argc; a += 2) {
         const sqlite3_int64 mode = sqlite3_value_int64(argv[a]);
@@ -477,6 +483,19 @@ void SearchFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         }
     }
     sqlite3_result_int(ctx, 0);
+}
+
+void SearchFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Search(ctx, argc, argv, false);
+}
+
+// mz_search_text(text, mode1, x1, ...): as mz_search for the pattern '%text%' with every
+// character of text taken as itself ("%" and "_" too): a LIKE ... ESCAPE search for
+// typed text that holds a wildcard character.
+void SearchTextFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    Search(ctx, argc, argv, true);
 }
 
 // ---- Storage helpers --------------------------------------------------------------------
@@ -560,6 +579,9 @@ int RegisterEngineFunctions(sqlite3* db)
         rc = sqlite3_create_function_v2(db, "mz_cast_like", 3, flags, nullptr, CastLikeFunction, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "mz_search", -1, flags, nullptr, SearchFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "mz_search_text", -1, flags, nullptr, SearchTextFunction, nullptr, nullptr,
+                                        nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "mz_char", 2, flags, nullptr, CharFunction, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)

@@ -1,6 +1,7 @@
 // The statement forms the program writes, run through the engine on a small data set:
 // each case runs its commands, then its query, and compares the rows.
 #include "engine_fixture.h"
+#include "foundation/engine/sql_translator.h"
 
 namespace {
 
@@ -180,3 +181,44 @@ INSTANTIATE_TEST_SUITE_P(Statements, DialectTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<DialectCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// A search for typed text that holds "%" or "_" (escaped, ESCAPE '\') over several columns
+// takes the same one-call path as any other search; anything else stays a LIKE.
+TEST(DialectSearch, EscapedTextSearchIsOneCallAndOtherPatternsStayLikes)
+{
+    auto table = std::make_shared<sql::TableSchema>();
+    table->name = QStringLiteral("t");
+    for (const char* c : {"a", "b"}) {
+        sql::TableSchema::Column col;
+        col.name = QString::fromLatin1(c);
+        col.declaration = QStringLiteral("CHAR(20)");
+        col.kind = FieldKind::Text;
+        col.width = 20;
+        table->columns.push_back(col);
+    }
+    sql::SchemaLookup lookup;
+    lookup.table = [table](const QString& name) {
+        return name.compare(QLatin1String("t"), Qt::CaseInsensitive) == 0 ? table : nullptr;
+    };
+    lookup.indexes = [](const QString&) { return QStringList(); };
+    const struct {
+        const char* where;
+        const char* expected;  // in the statement handed to SQLite
+    } cases[] = {
+        {R"((UPPER(a) LIKE '%A\%B%' ESCAPE '\') OR (UPPER(b) LIKE '%A\%B%' ESCAPE '\'))", "mz_search_text('A%B'"},
+        {R"((UPPER(a) LIKE '%A\_\\%' ESCAPE '\') OR (UPPER(b) LIKE '%A\_\\%' ESCAPE '\'))", R"(mz_search_text('A_\')"},
+        {R"((UPPER(a) LIKE '%A%' ESCAPE '\') OR (UPPER(b) LIKE '%A%'))", "LIKE"},                 // escape on one only
+        {R"((UPPER(a) LIKE '%A_B%' ESCAPE '\') OR (UPPER(b) LIKE '%A_B%' ESCAPE '\'))", "LIKE"},  // a real wildcard
+        {R"((UPPER(a) LIKE '%AB\%' ESCAPE '\') OR (UPPER(b) LIKE '%AB\%' ESCAPE '\'))", "LIKE"},  // ends escaped
+        {R"((UPPER(a) LIKE '%AB%') OR (UPPER(b) LIKE '%AB%'))", "mz_search('%AB%'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const sql::Translation t =
+            sql::Translate(QStringLiteral("SELECT * FROM t WHERE ") + QString::fromUtf8(c.where) + QLatin1Char(';'), lookup);
+        ASSERT_TRUE(t.error.isEmpty()) << t.error.toStdString();
+        ASSERT_EQ(t.statements.size(), 1u);
+        EXPECT_TRUE(QString::fromUtf8(t.statements[0]).contains(QString::fromUtf8(c.expected)))
+            << t.statements[0].toStdString();
+    }
+}
