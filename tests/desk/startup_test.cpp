@@ -214,3 +214,28 @@ TEST_F(StartupTest, DecliningTheCreationFailsAndCreatesNothing)
     EXPECT_FALSE(OpenStartDatabase(nullptr));
     EXPECT_TRUE(QDir(data.path()).entryList(QDir::Files).isEmpty());
 }
+
+TEST_F(StartupTest, AFolderThatCannotBeWrittenFailsTheStartWithAClearBox)
+{
+    // Under a plain file no folder can be made, whoever runs the program.
+    QTemporaryDir data;
+    QFile blocker(data.filePath(QStringLiteral("bolt")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("nem mappa");
+    blocker.close();
+    const QByteArray before = FileHash(blocker.fileName());
+    registerFolders({QStringLiteral("Új bolt;") + blocker.fileName() + QStringLiteral("/adat;")});
+
+    ScriptedResponder dialogs;
+    dialogs.yes()
+        .answer(QStringLiteral("inputtext"), true, QStringLiteral("Fonok"))
+        .answer(QStringLiteral("inputtext"), true, QStringLiteral("jelszo1"))
+        .answer(QStringLiteral("inputtext"), true, QStringLiteral("jelszo1"))
+        .ok();
+    EXPECT_FALSE(OpenStartDatabase(nullptr));
+    EXPECT_EQ(dialogs.kinds().last(), QStringLiteral("error"));
+    EXPECT_TRUE(dialogs.last().text.startsWith(QStringLiteral("Az adatbázis nem hozható létre")))
+        << dialogs.last().text.toStdString();
+    EXPECT_EQ(FileHash(blocker.fileName()), before);
+    EXPECT_EQ(QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"bolt"}));
+}
