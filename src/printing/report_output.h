@@ -19,8 +19,9 @@ int AskReportOutput(QWidget* parent = nullptr);
 void OutputReport(const ReportDefinition& report, ReportOutputKind kind, const ReportSource* query = nullptr,
                   QWidget* parent = nullptr);
 
-// The export behind "Excelbe (CSV)". Until the delimited-export dialog of the reporting
-// windows takes over, a save dialog and a semicolon-delimited file without text marks.
+// The export behind "Excelbe (CSV)". The program sets it to the delimited-export window
+// at start; without that (printing on its own), a save dialog and a semicolon-delimited
+// file without text marks.
 using ReportExporter = std::function<void(const ReportSource& rows, QWidget* parent)>;
 void SetReportExporter(ReportExporter exporter);  // an empty function restores the default
 void ExportReportRows(const ReportSource& rows, QWidget* parent = nullptr);
