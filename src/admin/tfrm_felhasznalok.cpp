@@ -182,12 +182,7 @@ Tfrm_Felhasznalok::Tfrm_Felhasznalok(QWidget* parent)
 
 QAction* Tfrm_Felhasznalok::makeAction(const char* name, const QString& caption, const QKeySequence& key)
 {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    addAction(action);
-    return action;
+    return AddWindowAction(this, QString::fromLatin1(name), caption, key);
 }
 
 void Tfrm_Felhasznalok::reload(const QString& current)

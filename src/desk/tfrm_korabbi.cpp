@@ -114,12 +114,7 @@ Tfrm_Korabbi::Tfrm_Korabbi(QWidget* parent)
     behaviour()->setOptions(WindowBehaviour::SkyBlueFocus | WindowBehaviour::EscCancels);
 
     auto makeAction = [this](const char* name, const QString& caption, const QKeySequence& key) {
-        auto* action = new QAction(caption, this);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-        return action;
+        return AddWindowAction(this, QString::fromLatin1(name), caption, key);
     };
     m_aNyomtat = makeAction("aNyomtat", "Nyomtat", QKeySequence(Qt::CTRL | Qt::Key_P));
     m_aBezar = makeAction("aBezar", "Bezár", QKeySequence(Qt::Key_Escape));

@@ -114,11 +114,7 @@ void Tfrm_Rendel::SetHistoryViewer(HistoryViewer viewer)
 
 QAction* Tfrm_Rendel::makeAction(const char* name, const QString& caption, const QKeySequence& key)
 {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    addAction(action);
+    QAction* action = AddWindowAction(this, QString::fromLatin1(name), caption, key);
     m_actions.push_back(action);
     return action;
 }

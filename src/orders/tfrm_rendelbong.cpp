@@ -80,11 +80,7 @@ OrderBrowserWindow::OrderBrowserWindow(const QString& name, BrowserKind kind, QW
 
 QAction* OrderBrowserWindow::addCommand(const char* name, const QString& caption, const QKeySequence& key)
 {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WindowShortcut);
-    addAction(a);
+    QAction* a = AddWindowAction(this, QString::fromLatin1(name), caption, key);
     m_toolBar->addAction(a);
     m_grid->addAction(a);
     return a;

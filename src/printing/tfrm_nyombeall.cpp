@@ -146,24 +146,17 @@ Tfrm_NyomBeall::Tfrm_NyomBeall(QWidget* parent)
 
 QAction* Tfrm_NyomBeall::makeAction(const QString& name, const QString& caption, const QKeySequence& key)
 {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(name);
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    addAction(action);
-    return action;
+    return AddWindowAction(this, name, caption, key);
 }
 
 int Tfrm_NyomBeall::currentRow() const
 {
-    const QModelIndex current = m_grid->currentIndex();
-    return current.isValid() ? current.row() : -1;
+    return CurrentRow(m_grid);
 }
 
 void Tfrm_NyomBeall::setCurrentRow(int row)
 {
-    if (row >= 0 && row < m_model->rowCount())
-        m_grid->setCurrentIndex(m_model->index(row, 0));
+    SetCurrentRow(m_grid, row);
     updateStatus();
 }
 

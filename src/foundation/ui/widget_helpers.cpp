@@ -1,5 +1,6 @@
 #include "foundation/ui/widget_helpers.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -135,4 +136,26 @@ QTableView* MakeListGrid(const QString& name, QAbstractItemModel* model, QWidget
     grid->horizontalHeader()->setHighlightSections(false);
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     return grid;
+}
+
+QAction* AddWindowAction(QWidget* window, const QString& name, const QString& caption, const QKeySequence& key)
+{
+    auto* action = new QAction(caption, window);
+    action->setObjectName(name);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(action);
+    return action;
+}
+
+int CurrentRow(const QAbstractItemView* view)
+{
+    const QModelIndex current = view->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void SetCurrentRow(QAbstractItemView* view, int row)
+{
+    if (view->model() && row >= 0 && row < view->model()->rowCount())
+        view->setCurrentIndex(view->model()->index(row, 0));
 }

@@ -3,7 +3,10 @@
 #include <QStyledItemDelegate>
 
 class QAbstractItemModel;
+class QAbstractItemView;
+class QAction;
 class QComboBox;
+class QKeySequence;
 class QString;
 class QTableView;
 class QWidget;
@@ -36,6 +39,14 @@ private:
 // A read-only list grid as the list windows use it: whole rows, one at a time, rows of one
 // line, clickable column titles, the grid's own actions as its context menu.
 QTableView* MakeListGrid(const QString& name, QAbstractItemModel* model, QWidget* parent);
+
+// A named action of the window with its caption and key, the key working anywhere in the
+// window.
+QAction* AddWindowAction(QWidget* window, const QString& name, const QString& caption, const QKeySequence& key);
+
+// The current row of a list (-1 when none), and moving it (a row out of range is ignored).
+int CurrentRow(const QAbstractItemView* view);
+void SetCurrentRow(QAbstractItemView* view, int row);
 
 // Sets the grid's sort column (installing a SortColumnDelegate when the grid has none).
 void HighlightSortColumn(QTableView* grid, int column);
