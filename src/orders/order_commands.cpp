@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 #include "desk/delete_password.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/helpers.h"
@@ -64,6 +66,29 @@ std::optional<OrderFlags> CurrentFlags(int rendeles, QWidget* parent, bool* fail
     return flags;
 }
 
+// The order's stored flags when the command may go on. Otherwise `stop` is what the
+// command returns: nothing after a failed read or a refusal (shown), a reload for an order
+// cancelled or removed meanwhile.
+std::optional<OrderFlags> AllowedFlags(int rendeles, QWidget* parent,
+                                       const std::function<QString(const OrderFlags&)>& refusal,
+                                       OrderCommandResult* stop)
+{
+    *stop = {};
+    bool failed = false;
+    const std::optional<OrderFlags> flags = CurrentFlags(rendeles, parent, &failed);
+    if (failed)
+        return std::nullopt;
+    if (!flags) {
+        *stop = Reload();
+        return std::nullopt;
+    }
+    if (const QString refused = refusal(*flags); !refused.isEmpty()) {
+        ShowError(refused, parent);
+        return std::nullopt;
+    }
+    return flags;
+}
+
 // What a step that re-checked the order inside its transaction leaves to do.
 OrderCommandResult AfterStep(const StepResult& result, QWidget* parent)
 {
@@ -106,16 +131,9 @@ OrderCommandResult EditOrderCommand(int rendeles, QWidget* parent)
         return {};
     if (!AskDeletePassword(parent))
         return {};
-    bool failed = false;
-    const std::optional<OrderFlags> flags = CurrentFlags(rendeles, parent, &failed);
-    if (failed)
-        return {};
-    if (!flags)
-        return Reload();
-    if (const QString refusal = EditRefusal(*flags); !refusal.isEmpty()) {
-        ShowError(refusal, parent);
-        return {};
-    }
+    OrderCommandResult stop;
+    if (!AllowedFlags(rendeles, parent, EditRefusal, &stop))
+        return stop;
     OpenOrderForm(-1, rendeles, parent);
     return Reload();
 }
@@ -135,16 +153,10 @@ OrderCommandResult HandOverCommand(int rendeles, QWidget* parent)
         ~Release() { g_handOverRunning = false; }
     } release;
 
-    bool failed = false;
-    const std::optional<OrderFlags> flags = CurrentFlags(rendeles, parent, &failed);
-    if (failed)
-        return {};
+    OrderCommandResult stop;
+    const std::optional<OrderFlags> flags = AllowedFlags(rendeles, parent, HandOverRefusal, &stop);
     if (!flags)
-        return Reload();
-    if (const QString refusal = HandOverRefusal(*flags); !refusal.isEmpty()) {
-        ShowError(refusal, parent);
-        return {};
-    }
+        return stop;
     const bool reassignment = flags->kiadva;
     if (reassignment && !AskYesNo(OrderText::AskReassign, OrderText::Confirm, parent))
         return {};
@@ -194,16 +206,10 @@ OrderCommandResult CancelOrderCommand(int rendeles, QWidget* parent)
 {
     if (rendeles < 0)
         return {};
-    bool failed = false;
-    const std::optional<OrderFlags> flags = CurrentFlags(rendeles, parent, &failed);
-    if (failed)
-        return {};
-    if (!flags)
-        return Reload();
-    if (const QString refusal = CancelRefusal(*flags, Beall.lehetstorno); !refusal.isEmpty()) {
-        ShowError(refusal, parent);
-        return {};
-    }
+    OrderCommandResult stop;
+    const auto refusal = [](const OrderFlags& flags) { return CancelRefusal(flags, Beall.lehetstorno); };
+    if (!AllowedFlags(rendeles, parent, refusal, &stop))
+        return stop;
     if (!AskDeletePassword(parent))
         return {};
     if (!AskYesNo(OrderText::AskCancel, OrderText::Confirm, parent))

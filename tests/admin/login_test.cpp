@@ -16,32 +16,16 @@
 #include "foundation/core/password.h"
 #include "foundation/core/settings.h"
 #include "foundation/engine/database.h"
-#include "support/data_folder.h"
 #include "support/scripted_responder.h"
+
+#include "admin_fixture.h"
 
 namespace {
 
-NewFolderOptions WithAdmin()
-{
-    NewFolderOptions options;
-    options.adminName = QStringLiteral("Anna");
-    options.adminPassword = QStringLiteral("kulcs");
-    return options;
-}
-
-// A data folder with Anna (administrator, hashed password) and Bela (plain password of an
-// old folder, no administrator), opened as the program's connection.
-class LoginTest : public ::testing::Test {
+// Bela may look back and keep master data, not print.
+class LoginTest : public AdminFolderTest {
 protected:
-    void SetUp() override
-    {
-        qputenv("MORZSA_CONFIG_DIR", m_config.path().toUtf8());
-        InitFolders();
-        Beall = TBeall();
-        ExecSql("INSERT INTO pwd (felhasznalo,jelszo,sa,forgvisszanez,nyomtathat,torzsadat) "
-                "VALUES ('Bela','regi',False,'I','N','I');");
-    }
-    void TearDown() override { qunsetenv("MORZSA_CONFIG_DIR"); }
+    LoginTest() : AdminFolderTest("'I','N','I'") {}
 
     QString storedPassword(const QString& name) const
     {
@@ -58,8 +42,6 @@ protected:
         return dialog.result();
     }
 
-    QTemporaryDir m_config;
-    TempDataFolder m_folder{WithAdmin(), QString::fromLatin1(kConnectionName)};
 };
 
 TEST_F(LoginTest, OkChecksNameAndPasswordExactly)

@@ -13,30 +13,15 @@
 #include "foundation/core/password.h"
 #include "foundation/core/settings.h"
 #include "foundation/engine/database.h"
-#include "support/data_folder.h"
 #include "support/scripted_responder.h"
+
+#include "admin_fixture.h"
 
 namespace {
 
-NewFolderOptions WithAdmin()
-{
-    NewFolderOptions options;
-    options.adminName = QStringLiteral("Anna");
-    options.adminPassword = QStringLiteral("kulcs");
-    return options;
-}
-
-class UsersTest : public ::testing::Test {
+class UsersTest : public AdminFolderTest {
 protected:
-    void SetUp() override
-    {
-        qputenv("MORZSA_CONFIG_DIR", m_config.path().toUtf8());
-        InitFolders();
-        Beall = TBeall();
-        ExecSql("INSERT INTO pwd (felhasznalo,jelszo,sa,forgvisszanez,nyomtathat,torzsadat) "
-                "VALUES ('Bela','regi',False,'N','I','N');");
-    }
-    void TearDown() override { qunsetenv("MORZSA_CONFIG_DIR"); }
+    UsersTest() : AdminFolderTest("'N','I','N'") {}
 
     QString row(const QString& name) const
     {
@@ -46,8 +31,6 @@ protected:
     }
     int users() const { return QueryInt("SELECT COUNT(*) FROM pwd;", -1); }
 
-    QTemporaryDir m_config;
-    TempDataFolder m_folder{WithAdmin(), QString::fromLatin1(kConnectionName)};
 };
 
 struct EditorInput {
