@@ -342,6 +342,37 @@ bool EnsureSearchIndexes(const QSqlDatabase& db)
     return ok;
 }
 
+namespace {
+
+// The order forms' holds (see OrderLock): bookkeeping between desks, not data. Named like
+// the program's own indexes, so the catalogue keeps it apart from the tables of the data.
+const char* const kHoldTableStatement =
+    "CREATE TABLE mz_rendeles_zarolas(\n"
+    " rendeles INT,\n"
+    " kulcs CHAR(40),\n"
+    " munkahely CHAR(100),\n"
+    " atveve BIGINT,\n"
+    " megujitva BIGINT,\n"
+    "PRIMARY KEY (rendeles));";
+
+}  // namespace
+
+void CreateHoldTable(const QSqlDatabase& db)
+{
+    ExecStatement(db, QString::fromLatin1(kHoldTableStatement));
+}
+
+bool EnsureHoldTable(const QSqlDatabase& db)
+{
+    try {
+        if (!Catalog::TableExists(db, QStringLiteral("mz_rendeles_zarolas")))
+            CreateHoldTable(db);
+        return true;
+    } catch (const SqlError&) {
+        return false;  // a folder this desk cannot write; the order form says so when it opens
+    }
+}
+
 QStringList MissingProgramTables(const QSqlDatabase& db)
 {
     QStringList missing;
@@ -364,6 +395,7 @@ void CreateSchema(const QSqlDatabase& db, const NewFolderOptions& options)
     }
 
     CreateSearchIndexes(db);
+    CreateHoldTable(db);
 
     static const char* const kDays[] = {"Hétfő", "Kedd", "Szerda", "Csütörtök", "Péntek", "Szombat", "Vasárnap"};
     for (int n = 1; n <= 7; ++n) {

@@ -62,6 +62,11 @@ void CreateSearchIndexes(const QSqlDatabase& db);
 // an older table without the column): the program works without it, only slower.
 bool EnsureSearchIndexes(const QSqlDatabase& db);
 
+// The table of the order forms' holds: made with every new folder, and at open for a
+// folder made before it existed. False when it is missing and could not be made.
+void CreateHoldTable(const QSqlDatabase& db);
+bool EnsureHoldTable(const QSqlDatabase& db);
+
 // Tables the start reads at once that the open database lacks; a database missing any of
 // them is no folder of this program.
 QStringList MissingProgramTables(const QSqlDatabase& db);

@@ -227,6 +227,7 @@ bool OpenDatabase(QString* error)
                                .arg(missing.join(QStringLiteral(", ")),
                                     QDir::toNativeSeparators(DatabaseFile(EngineFolder(db)))));
         EnsureSearchIndexes(db);
+        EnsureHoldTable(db);
         return true;
     } catch (const SqlError& e) {
         if (error)

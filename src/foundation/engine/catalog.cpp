@@ -175,7 +175,7 @@ QStringList Tables(const QSqlDatabase& db)
     sqlite3* h = Handle(db);
     QStringList out;
     Stmt q(h, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND substr(name,1,7) <> 'sqlite_' "
-                             "AND substr(name,1,11) <> 'mz_rebuild_'"));
+                             "AND substr(name,1,3) <> 'mz_'"));
     while (q.step())
         out << q.text(0);
     std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
