@@ -37,8 +37,11 @@ StepResult OnStoredOrder(int rendeles, Step&& step)
     const std::optional<OrderFlags> flags = ReadOrderFlags(rendeles);
     if (!flags || flags->storno)
         return {};
-    if (OrderHeldByForm(rendeles))
-        return Refused(OrderText::Held);
+    if (const std::optional<QString> desk = OrderHolder(rendeles)) {
+        StepResult held = Refused(OrderText::HeldBy(*desk));
+        held.held = true;
+        return held;
+    }
     StepResult result = std::forward<Step>(step)(*flags);
     if (result.outcome == StepOutcome::Done)
         transaction.commit();

@@ -54,6 +54,7 @@ enum class StepOutcome { Done, Refused, Gone };
 struct StepResult {
     StepOutcome outcome = StepOutcome::Gone;
     QString refusal;  // the message of a refusal
+    bool held = false;  // refused because an order form holds the order
 };
 
 // "Futárnak kiad": in one transaction, the customer's statistics (a first hand-over only),

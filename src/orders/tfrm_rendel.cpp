@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -259,8 +260,16 @@ Tfrm_Rendel::Tfrm_Rendel(QWidget* parent)
     m_count->setMinimumWidth(AverageCharWidth(font()) * 14);
     m_total = new QLabel(status);
     m_total->setObjectName(QStringLiteral("lblOsszesen"));
+    m_holdNote = new QLabel(status);
+    m_holdNote->setObjectName(QStringLiteral("lblZarolas"));
     status->addWidget(m_count);
     status->addWidget(m_total, 1);
+    status->addWidget(m_holdNote);
+
+    m_holdTimer = new QTimer(this);
+    m_holdTimer->setObjectName(QStringLiteral("tmrZarolas"));
+    m_holdTimer->setInterval(kHoldRenewSeconds * 1000);
+    connect(m_holdTimer, &QTimer::timeout, this, &Tfrm_Rendel::renewHold);
 
     auto* left = new QVBoxLayout;
     left->setSpacing(2);
@@ -295,25 +304,32 @@ QAction* Tfrm_Rendel::action(const QString& name) const
 bool Tfrm_Rendel::open(int rendeles, int ugyfel)
 {
     std::optional<OrderHeader> header;
+    HoldOutcome hold;
     m_new = rendeles < 0;
     try {
         if (m_new) {
-            rendeles = CreateOrder(ugyfel, QString(), [this](int id) { return m_lock.take(id); });
+            rendeles = CreateOrder(ugyfel, QString(), [&](int id) {
+                hold = m_lock.take(id);
+                return hold.holds();
+            });
             header = LoadOrderHeader(rendeles);
-        } else if (m_lock.take(rendeles)) {
+        } else {
+            hold = m_lock.take(rendeles);
+            if (!hold.holds()) {
+                ShowError(OrderText::HeldBy(hold.desk), parentWidget());
+                return false;
+            }
             // Read under the write lock: a hand-over that checked for a form before this one
             // took the order is then already stored and seen below.
             Transaction transaction(EngineConnection(HelperConnection()), Transaction::Immediate);
             header = LoadOrderHeader(rendeles);
             transaction.commit();
-        } else {
-            ShowError(OrderText::Held, parentWidget());
-            return false;
         }
     } catch (const SqlError& e) {
         ShowError(e.message(), parentWidget());
     }
     if (!header) {
+        releaseHold();
         // A header written but not readable would wait in the pending list with nothing on it.
         if (m_new && rendeles > 0) {
             try {
@@ -325,12 +341,14 @@ bool Tfrm_Rendel::open(int rendeles, int ugyfel)
     }
     // The list the order was chosen from may be older than a hand-over at another desk.
     if (!m_new && header->kiadva) {
-        m_lock.release();
+        releaseHold();
         ShowError(QStringLiteral("Ez a tétel már ki lett adva."), parentWidget());
         return false;
     }
     m_header = *header;
     m_open = true;
+    m_holdNote->setText(hold.kind == HoldOutcome::TakenOver ? OrderText::HoldTakenOver(hold.desk) : QString());
+    m_holdTimer->start();
     m_ssz->setText(FormatFloat(QStringLiteral("00000"), m_header.ssz));
     m_customer->setText(m_header.ugyfel_nev);
     m_received->setText(FormatDateMask(QStringLiteral("yyyy.mm.dd"), m_header.datum) + QLatin1Char(' ') +
@@ -574,8 +592,32 @@ void Tfrm_Rendel::done(int result)
             ShowError(e.message(), this);
         }
     }
-    m_lock.release();
+    releaseHold();
     MorzsaDialog::done(result);
+}
+
+void Tfrm_Rendel::renewHold()
+{
+    HoldOutcome outcome;
+    try {
+        outcome = m_lock.renew();
+    } catch (const SqlError&) {
+        return;  // tried again at the next tick; a minute of failures lets the hold go stale
+    }
+    if (outcome.holds())
+        return;
+    m_holdTimer->stop();
+    m_holdNote->setText(OrderText::HoldLost(outcome.desk));
+}
+
+void Tfrm_Rendel::releaseHold()
+{
+    m_holdTimer->stop();
+    try {
+        m_lock.release();
+    } catch (const SqlError&) {
+        // Not renewed any more, the hold goes stale within a minute.
+    }
 }
 
 bool Tfrm_Rendel::eventFilter(QObject* watched, QEvent* event)

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QTimer;
 class QTimeEdit;
 class OrderLinesModel;
 
@@ -67,6 +68,8 @@ public:
     QTimeEdit* deliveryTime() const { return m_idoKiadni; }
     QPushButton* newButton() const { return m_newButton; }
     QPushButton* closeButton() const { return m_closeButton; }
+    // The status bar's note about the order's hold (taken over, lost).
+    QLabel* holdNote() const { return m_holdNote; }
 
     void done(int result) override;
 
@@ -89,6 +92,8 @@ private:
     QPushButton* m_closeButton;
     QLabel* m_count;
     QLabel* m_total;
+    QLabel* m_holdNote;
+    QTimer* m_holdTimer;  // renews the hold while the form is open
     std::vector<QAction*> m_actions;
 
     OrderHeader m_header;
@@ -105,4 +110,6 @@ private:
     void showTotals(const OrderTotals& totals);
     const OrderLine* selectedLine() const;
     void fitColumns();
+    void renewHold();
+    void releaseHold();
 };

@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QLockFile>
-#include <QProcess>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -183,7 +179,7 @@ TEST_F(OrderFormTest, AnOpenFormHoldsItsOrderAgainstEveryDeskUntilItCloses)
         // Hand-over, another courier, cancelling: refused, nothing written.
         for (const StepResult& step : {HandOverOrder(kEvasOrder, "F01", false), CancelOrder(kEvasOrder, false)}) {
             EXPECT_EQ(step.outcome, StepOutcome::Refused);
-            EXPECT_EQ(step.refusal, OrderText::Held);
+            EXPECT_EQ(step.refusal, OrderText::HeldBy(ThisDesk()));
         }
         const std::optional<OrderFlags> flags = ReadOrderFlags(kEvasOrder);
         ASSERT_TRUE(flags);
@@ -195,13 +191,13 @@ TEST_F(OrderFormTest, AnOpenFormHoldsItsOrderAgainstEveryDeskUntilItCloses)
         dialogs.ok();
         Tfrm_Rendel second;
         EXPECT_FALSE(second.open(kEvasOrder, -1));
-        EXPECT_EQ(dialogs.texts(), QStringList({OrderText::Held}));
+        EXPECT_EQ(dialogs.texts(), QStringList({OrderText::HeldBy(ThisDesk())}));
 
         // A new order is held from the moment it exists.
         Tfrm_Rendel fresh;
         ASSERT_TRUE(fresh.open(-1, 1));
         EXPECT_TRUE(OrderHeldByForm(fresh.orderId()));
-        EXPECT_EQ(HandOverOrder(fresh.orderId(), "F01", false).refusal, OrderText::Held);
+        EXPECT_TRUE(HandOverOrder(fresh.orderId(), "F01", false).held);
         fresh.reject();
         EXPECT_FALSE(OrderHeldByForm(fresh.orderId()));
 
@@ -209,32 +205,6 @@ TEST_F(OrderFormTest, AnOpenFormHoldsItsOrderAgainstEveryDeskUntilItCloses)
         EXPECT_FALSE(OrderHeldByForm(kEvasOrder));
         EXPECT_EQ(HandOverOrder(kEvasOrder, "F01", false).outcome, StepOutcome::Done);
     }
-
-    // A hold left behind by a program that ended without closing its form lets go.
-    const int order = CreateOrder(1);
-    QString path;
-    QByteArray contents;
-    {
-        OrderLock lock;
-        ASSERT_TRUE(lock.take(order));
-        path = QDir(folder()).filePath(QStringLiteral("zarolas/rendeles_%1.lck").arg(order));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        contents = file.readAll();
-    }
-    QProcess ended;
-    ended.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(ended.waitForStarted());
-    const qint64 deadPid = ended.processId();
-    ASSERT_TRUE(ended.waitForFinished());
-    contents.replace(0, contents.indexOf('\n'), QByteArray::number(deadPid));
-    QFile left(path);
-    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
-    left.write(contents);
-    left.close();
-    EXPECT_FALSE(OrderHeldByForm(order));
-    Tfrm_Rendel form;
-    EXPECT_TRUE(form.open(order, -1));
 }
 
 TEST_F(OrderFormTest, AChangedOrderKeepsItsLinesAndOffersTheOwnCustomersExtra)
