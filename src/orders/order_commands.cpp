@@ -11,6 +11,7 @@
 #include "foundation/engine/sql_error.h"
 #include "foundation/ui/input_dialogs.h"
 #include "foundation/ui/messages.h"
+#include "orders/hold_release.h"
 #include "orders/order_lifecycle.h"
 #include "orders/tfrm_cikkszamvalaszt.h"
 #include "orders/tfrm_futarvalaszt.h"
@@ -89,10 +90,29 @@ std::optional<OrderFlags> AllowedFlags(int rendeles, QWidget* parent,
     return flags;
 }
 
+// Runs a step of the order lifecycle. One refused because an order form holds the order
+// offers to release the hold and runs once more after the release; when the offer is
+// declined its question has said why, and the refusal is left without a text.
+bool RunStep(int rendeles, QWidget* parent, const std::function<StepResult()>& step, StepResult* result)
+{
+    if (!Run(parent, [&] { *result = step(); }))
+        return false;
+    if (!result->held)
+        return true;
+    bool released = false;
+    if (!Run(parent, [&] { released = OfferHoldRelease(rendeles, result->refusal, parent); }))
+        return false;
+    if (!released) {
+        result->refusal.clear();
+        return true;
+    }
+    return Run(parent, [&] { *result = step(); });
+}
+
 // What a step that re-checked the order inside its transaction leaves to do.
 OrderCommandResult AfterStep(const StepResult& result, QWidget* parent)
 {
-    if (result.outcome == StepOutcome::Refused)
+    if (result.outcome == StepOutcome::Refused && !result.refusal.isEmpty())
         ShowError(result.refusal, parent);
     return Reload();
 }
@@ -165,7 +185,7 @@ OrderCommandResult HandOverCommand(int rendeles, QWidget* parent)
         return {};
 
     StepResult step;
-    if (!Run(parent, [&] { step = HandOverOrder(rendeles, futar, reassignment); }))
+    if (!RunStep(rendeles, parent, [&] { return HandOverOrder(rendeles, futar, reassignment); }, &step))
         return {};
     const OrderCommandResult result = AfterStep(step, parent);
     // Printed after the hand-over is stored, so a preview left open holds no lock.
@@ -197,7 +217,7 @@ OrderCommandResult ChangeCourierCommand(int rendeles, QWidget* parent)
     if (!Run(parent, [&] { futar = ChooseCourier(parent); }) || futar.isEmpty())
         return {};
     StepResult step;
-    if (!Run(parent, [&] { step = ChangeOrderCourier(rendeles, futar, Beall.lehetstorno); }))
+    if (!RunStep(rendeles, parent, [&] { return ChangeOrderCourier(rendeles, futar, Beall.lehetstorno); }, &step))
         return {};
     return AfterStep(step, parent);
 }
@@ -215,7 +235,7 @@ OrderCommandResult CancelOrderCommand(int rendeles, QWidget* parent)
     if (!AskYesNo(OrderText::AskCancel, OrderText::Confirm, parent))
         return {};
     StepResult step;
-    if (!Run(parent, [&] { step = CancelOrder(rendeles, Beall.lehetstorno); }))
+    if (!RunStep(rendeles, parent, [&] { return CancelOrder(rendeles, Beall.lehetstorno); }, &step))
         return {};
     return AfterStep(step, parent);
 }

@@ -30,6 +30,7 @@
 #include "foundation/ui/input_dialogs.h"
 #include "foundation/ui/messages.h"
 #include "foundation/ui/widget_helpers.h"
+#include "orders/hold_release.h"
 #include "orders/tfrm_cikkszamvalaszt.h"
 #include "orders/tfrm_tetel.h"
 
@@ -315,10 +316,10 @@ bool Tfrm_Rendel::open(int rendeles, int ugyfel)
             header = LoadOrderHeader(rendeles);
         } else {
             hold = m_lock.take(rendeles);
-            if (!hold.holds()) {
-                ShowError(OrderText::HeldBy(hold.desk), parentWidget());
+            if (!hold.holds() && OfferHoldRelease(rendeles, OrderText::HeldBy(hold.desk), parentWidget()))
+                hold = m_lock.take(rendeles);
+            if (!hold.holds())
                 return false;
-            }
             // Read under the write lock: a hand-over that checked for a form before this one
             // took the order is then already stored and seen below.
             Transaction transaction(EngineConnection(HelperConnection()), Transaction::Immediate);

@@ -30,7 +30,8 @@ public:
     ~Tfrm_Rendel() override;
 
     // Writes a new header (rendeles -1) or reads the existing order. False when that
-    // failed or the order has been handed to a courier meanwhile (the reason is shown).
+    // failed, the order has been handed to a courier meanwhile, or a live form elsewhere
+    // holds it and its hold is not released (the reason is shown).
     bool open(int rendeles, int ugyfel);
 
     int orderId() const { return m_header.rendeles; }

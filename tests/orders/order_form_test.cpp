@@ -186,12 +186,13 @@ TEST_F(OrderFormTest, AnOpenFormHoldsItsOrderAgainstEveryDeskUntilItCloses)
         EXPECT_FALSE(flags->kiadva);
         EXPECT_FALSE(flags->storno);
 
-        // A second form on the same order does not open.
+        // A second form on the same order does not open; its release is declined.
         ScriptedResponder dialogs;
-        dialogs.ok();
+        dialogs.no();
         Tfrm_Rendel second;
         EXPECT_FALSE(second.open(kEvasOrder, -1));
-        EXPECT_EQ(dialogs.texts(), QStringList({OrderText::HeldBy(ThisDesk())}));
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        EXPECT_TRUE(dialogs.texts().at(0).startsWith(OrderText::HeldBy(ThisDesk())));
 
         // A new order is held from the moment it exists.
         Tfrm_Rendel fresh;
