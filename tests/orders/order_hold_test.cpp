@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "foundation/core/password.h"
-#include "foundation/core/schema.h"
 #include "foundation/engine/catalog.h"
 #include "lifecycle_fixture.h"
 #include "orders/order_commands.h"
