@@ -4,7 +4,7 @@
 
 // An order shown in an order form is held by that form from opening until closing, so
 // that no workstation sharing the data folder hands it over, gives it another courier or
-// cancels it meanwhile. The hold is a row of `rendeles_zarolas` naming the desk; the form
+// cancels it meanwhile. The hold is a row of `mz_rendeles_zarolas` naming the desk; the form
 // renews it while it is open. A hold not renewed for kHoldStaleSeconds belongs to a desk
 // that has died (a crash, a power cut) and the next desk that wants the order takes it
 // over. Runs on the helpers' connection; SqlError reaches the caller.
