@@ -90,6 +90,7 @@ QSqlDatabase OpenEngine(const QString& folder, const QString& connectionName, bo
     const QString uri = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) +
                         (create ? QStringLiteral("?mode=rwc") : QStringLiteral("?mode=rw"));
     QString error;
+    int errorCode = 0;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setDatabaseName(uri);
@@ -111,7 +112,8 @@ QSqlDatabase OpenEngine(const QString& folder, const QString& connectionName, bo
                     throw SqlError(QStringLiteral("A magyar rendezés nem állítható be: %1").arg(engine::ErrorMessage(h)));
                 engine::EngineState::Forget(h);  // a handle address may come round again
             } catch (const SqlError& e) {
-                error = e.message();
+                error = e.engineMessage();
+                errorCode = e.code();
             }
         } else {
             error = QStringLiteral("QSQLITE driver not loaded");
@@ -119,7 +121,7 @@ QSqlDatabase OpenEngine(const QString& folder, const QString& connectionName, bo
     }
     if (!error.isEmpty()) {
         RemoveConnection(connectionName);
-        throw SqlError(error);
+        throw SqlError(error, QString(), errorCode);
     }
     {
         QMutexLocker lock(&g_foldersMutex);

@@ -325,10 +325,11 @@ void Query::runTranslation(sqlite3* h, const sql::Translation& tr, bool keepRows
             const QByteArray& text = tr.statements[k];
             const bool rows = keepRows && k + 1 == tr.statements.size();
             sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+            const int prepared = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr);
+            if (prepared != SQLITE_OK) {
                 const QString message = engine::ErrorMessage(h);
                 sqlite3_finalize(st);
-                throw SqlError(message, m_sql);
+                throw SqlError(message, m_sql, prepared);
             }
             if (!st)
                 continue;  // nothing but a comment
@@ -344,8 +345,9 @@ void Query::runTranslation(sqlite3* h, const sql::Translation& tr, bool keepRows
                         value = &b.second;
                 if (!value)
                     throw SqlError(QStringLiteral("Hiányzó paraméterérték: :%1").arg(name), m_sql);
-                if (BindValue(st, p, *value, tr.params.value(name.toLower(), FieldKind::Unknown)) != SQLITE_OK)
-                    throw SqlError(engine::ErrorMessage(h), m_sql);
+                const int bound = BindValue(st, p, *value, tr.params.value(name.toLower(), FieldKind::Unknown));
+                if (bound != SQLITE_OK)
+                    throw SqlError(engine::ErrorMessage(h), m_sql, bound);
             }
 
             const int columns = sqlite3_column_count(st);
@@ -407,7 +409,7 @@ void Query::runTranslation(sqlite3* h, const sql::Translation& tr, bool keepRows
                 }
                 if (rc == SQLITE_DONE)
                     break;
-                throw SqlError(engine::ErrorMessage(h), m_sql);
+                throw SqlError(engine::ErrorMessage(h), m_sql, rc);
             }
             if (ChangesRows(text)) {
                 m_rowsAffected = int(sqlite3_changes(h));
