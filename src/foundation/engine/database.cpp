@@ -14,6 +14,7 @@
 #include "foundation/engine/engine_state.h"
 #include "foundation/engine/sql_error.h"
 #include "foundation/engine/sqlite_functions.h"
+#include "foundation/engine/type_checks.h"
 
 namespace {
 
@@ -111,6 +112,11 @@ QSqlDatabase OpenEngine(const QString& folder, const QString& connectionName, bo
                 if (RegisterEngineFunctions(h) != SQLITE_OK)
                     throw SqlError(QStringLiteral("A magyar rendezés nem állítható be: %1").arg(engine::ErrorMessage(h)));
                 engine::EngineState::Forget(h);  // a handle address may come round again
+                try {
+                    engine::EnsureAllTypeChecks(h);
+                } catch (const SqlError&) {
+                    // Another workstation is writing: the next opening adds what is missing.
+                }
             } catch (const SqlError& e) {
                 error = e.engineMessage();
                 errorCode = e.code();

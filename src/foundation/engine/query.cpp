@@ -8,6 +8,7 @@
 #include "foundation/engine/sql_ast.h"
 #include "foundation/engine/sql_error.h"
 #include "foundation/engine/sql_translator.h"
+#include "foundation/engine/type_checks.h"
 
 namespace {
 
@@ -304,9 +305,16 @@ void Query::run(bool keepRows)
         const auto translation = state->translate(statements[i]);
         if (!translation->error.isEmpty())
             throw SqlError(translation->error, m_sql);
-        runTranslation(h, *translation, keepRows && i + 1 == statements.size());
-        if (translation->changesSchema)
+        const bool rows = keepRows && i + 1 == statements.size();
+        if (translation->changesSchema) {
+            // The typed columns' checks follow the tables' definitions.
+            engine::SchemaChange change(h);
+            runTranslation(h, *translation, rows);
+            change.finish();
             state->invalidate();
+        } else {
+            runTranslation(h, *translation, rows);
+        }
     }
     if (keepRows) {
         m_open = true;
