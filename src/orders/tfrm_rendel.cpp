@@ -574,8 +574,9 @@ void Tfrm_Rendel::done(int result)
         SaveDelivery(m_header.rendeles, m_datKiadni->date(), m_idoKiadni->time(), m_megjegyzes->text());
     } catch (const SqlError& e) {
         ShowError(e.message(), this);
-        // A confirmed order is not printed half-saved; the form stays for another try.
-        if (ok)
+        // A confirmed order is not printed half-saved, and what was typed is not lost to
+        // another desk's write: the form stays for another try.
+        if (ok || e.busy())
             return;
     }
     m_open = false;
@@ -591,6 +592,10 @@ void Tfrm_Rendel::done(int result)
             RemoveOrder(m_header.rendeles);
         } catch (const SqlError& e) {
             ShowError(e.message(), this);
+            if (e.busy()) {
+                m_open = true;  // the order is still there: cancelling it waits for another try
+                return;
+            }
         }
     }
     releaseHold();

@@ -8,6 +8,7 @@
 #include "foundation/engine/engine_state.h"
 #include "foundation/engine/sql_error.h"
 #include "foundation/engine/sql_translator.h"
+#include "foundation/engine/type_checks.h"
 
 using engine::Stmt;
 using sql::QuoteName;
@@ -71,7 +72,8 @@ struct Change {
 };
 
 // Rebuilds a table with one column declared anew, keeping rows, indexes, triggers and
-// the auto-increment counter. The whole rebuild is one savepoint.
+// the auto-increment counter; the type checks follow the new declaration. The whole
+// rebuild is one savepoint.
 void Rebuild(sqlite3* h, const sql::TableSchema& ts, const Change& change)
 {
     QString createSql;
@@ -91,6 +93,8 @@ void Rebuild(sqlite3* h, const sql::TableSchema& ts, const Change& change)
             if (change.dropAutoIncrement && q.text(0) == QLatin1String("trigger") &&
                 q.text(1).compare(sql::AutoIncTriggerName(ts.name, change.column), Qt::CaseInsensitive) == 0)
                 continue;
+            if (q.text(0) == QLatin1String("trigger") && engine::IsTypeCheckTrigger(q.text(1)))
+                continue;  // made anew below, for the columns as declared now
             recreate << q.text(2);
         }
     }
@@ -148,6 +152,7 @@ void Rebuild(sqlite3* h, const sql::TableSchema& ts, const Change& change)
         engine::Exec(h, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QuoteName(temp), QuoteName(ts.name)));
         for (const QString& s : recreate)
             engine::Exec(h, s);
+        engine::EnsureTypeChecks(h, ts.name);
         if (sequence >= 0 && !change.dropAutoIncrement)
             engine::Exec(h, QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, %1) WHERE name = %2")
                                 .arg(sequence)
@@ -254,7 +259,9 @@ void RenameColumn(const QSqlDatabase& db, const QString& table, const QString& f
     sqlite3* h = Handle(db);
     const auto ts = RequireTable(h, table);
     const auto& c = RequireColumn(*ts, from);
+    engine::SchemaChange change(h);  // the checks name the column
     engine::Exec(h, QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(QuoteName(ts->name), QuoteName(c.name), QuoteName(to)));
+    change.finish();
 }
 
 void WidenColumn(const QSqlDatabase& db, const QString& table, const QString& column, int width)

@@ -1,6 +1,9 @@
 #include "foundation/engine/database.h"
 
 #include <sqlite3.h>
+#include <sys/vfs.h>
+
+#include <algorithm>
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +17,7 @@
 #include "foundation/engine/engine_state.h"
 #include "foundation/engine/sql_error.h"
 #include "foundation/engine/sqlite_functions.h"
+#include "foundation/engine/type_checks.h"
 
 namespace {
 
@@ -39,6 +43,62 @@ bool IsForeignFile(const QString& file)
     return head.size() < 16 || memcmp(head.constData(), kMagic, 16) != 0;
 }
 
+std::function<qint64(const QString&)>& Probe()
+{
+    static std::function<qint64(const QString&)> probe;
+    return probe;
+}
+
+QString JournalMode(sqlite3* h)
+{
+    engine::Stmt q(h, QStringLiteral("PRAGMA journal_mode"));
+    return q.step() ? q.text(0).toLower() : QString();
+}
+
+// Sets the journal by where the folder lies. A folder on a network share keeps the rollback
+// journal: the write-ahead log's shared memory is not shared between machines. When another
+// workstation holds the file in WAL mode it cannot be left, and the folder is not opened.
+// A folder once reached over the network is marked shared, so that the workstation whose
+// local disk holds it keeps the rollback journal from then on as well.
+void SetJournal(sqlite3* h, const QString& dir, const QString& file, bool create)
+{
+    const QString marker = QDir(dir).filePath(QString::fromLatin1(kSharedFolderMarker));
+    const bool network = IsNetworkFileSystem(FileSystemType(dir));
+    if (network && !QFileInfo::exists(marker)) {
+        QFile mark(marker);
+        if (mark.open(QIODevice::WriteOnly))
+            mark.write("Ezt az adatbázist hálózaton keresztül is használják.\n");
+    }
+    if (network || QFileInfo::exists(marker)) {
+        if (JournalMode(h) == QLatin1String("wal")) {
+            // Leaving WAL mode needs the file to itself; waiting would not bring that.
+            engine::Exec(h, QStringLiteral("PRAGMA busy_timeout=0"));
+            try {
+                engine::Exec(h, QStringLiteral("PRAGMA journal_mode=DELETE"));
+            } catch (const SqlError&) {
+            }
+            engine::Exec(h, QStringLiteral("PRAGMA busy_timeout=5000"));
+        }
+        if (JournalMode(h) != QLatin1String("delete"))
+            throw SqlError(QStringLiteral("Az adatbázist egy másik munkahely helyi lemezről, WAL naplóval használja; "
+                                          "hálózati mappából csak azután nyitható meg, hogy ott bezárták: %1")
+                               .arg(file));
+        return;
+    }
+    // An empty file that was only to be opened stays as it is (the mode is written into it).
+    if (!create) {
+        engine::Stmt pages(h, QStringLiteral("PRAGMA page_count"));
+        if (!pages.step() || pages.integer(0) == 0)
+            return;
+    }
+    // A file that another workstation is reading right now stays in its journal mode until
+    // the next opening; the connection works in either.
+    try {
+        engine::Exec(h, QStringLiteral("PRAGMA journal_mode=WAL"));
+    } catch (const SqlError&) {
+    }
+}
+
 void RemoveConnection(const QString& name)
 {
     {
@@ -55,6 +115,44 @@ void RemoveConnection(const QString& name)
 }
 
 }  // namespace
+
+bool IsNetworkFileSystem(qint64 statfsType)
+{
+    // The magic numbers of linux/magic.h, written out: older headers lack some of them.
+    static const quint32 kNetwork[] = {
+        0x6969,      // NFS
+        0x517B,      // SMB
+        0xFF534D42,  // CIFS
+        0xFE534D42,  // SMB2
+        0x65735546,  // FUSE (sshfs and the like; a local FUSE file system loses nothing but speed)
+        0x564C,      // NCP
+        0x73757245,  // Coda
+        0x5346414F,  // AFS
+        0x6B414653,  // kAFS
+        0x01021997,  // 9P
+        0x00C36400,  // Ceph
+        0x0BD00BD0,  // Lustre
+        0x01161970,  // GFS2
+        0x7461636F,  // OCFS2
+    };
+    const quint32 type = quint32(statfsType);
+    return std::find(std::begin(kNetwork), std::end(kNetwork), type) != std::end(kNetwork);
+}
+
+qint64 FileSystemType(const QString& folder)
+{
+    if (const auto& probe = Probe())
+        return probe(folder);
+    struct statfs info;
+    if (statfs(QFile::encodeName(folder).constData(), &info) != 0)
+        return 0;
+    return qint64(info.f_type);
+}
+
+void SetFileSystemProbe(std::function<qint64(const QString&)> probe)
+{
+    Probe() = std::move(probe);
+}
 
 QString DatabaseFile(const QString& folder)
 {
@@ -77,7 +175,7 @@ QSqlDatabase OpenEngine(const QString& folder, const QString& connectionName, bo
         throw SqlError(QStringLiteral("Az adatbázis nem található: %1").arg(file));
     if (fileInfo.exists() && (!fileInfo.isFile() || IsForeignFile(file)))
         throw SqlError(QStringLiteral("file is not a database: %1").arg(file));
-    // The rollback journal is written beside the database.
+    // The journal (or the write-ahead log) is written beside the database.
     if (!QFileInfo(dir).isWritable())
         throw SqlError(QStringLiteral("Az adatbázis mappa nem írható: %1").arg(dir));
     if (fileInfo.exists() && !fileInfo.isWritable())
@@ -90,6 +188,7 @@ QSqlDatabase OpenEngine(const QString& folder, const QString& connectionName, bo
     const QString uri = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) +
                         (create ? QStringLiteral("?mode=rwc") : QStringLiteral("?mode=rw"));
     QString error;
+    int errorCode = 0;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setDatabaseName(uri);
@@ -103,15 +202,22 @@ QSqlDatabase OpenEngine(const QString& folder, const QString& connectionName, bo
             try {
                 // Read the file before anything could write to it.
                 engine::Exec(h, QStringLiteral("PRAGMA busy_timeout=5000; SELECT count(*) FROM sqlite_master;"));
+                SetJournal(h, dir, file, create);
                 // A page cache that holds the customer table: the search reads all of it.
-                engine::Exec(h, QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; "
+                engine::Exec(h, QStringLiteral("PRAGMA synchronous=FULL; "
                                                "PRAGMA foreign_keys=OFF; PRAGMA case_sensitive_like=ON; "
                                                "PRAGMA cache_size=-32768;"));
                 if (RegisterEngineFunctions(h) != SQLITE_OK)
                     throw SqlError(QStringLiteral("A magyar rendezés nem állítható be: %1").arg(engine::ErrorMessage(h)));
                 engine::EngineState::Forget(h);  // a handle address may come round again
+                try {
+                    engine::EnsureAllTypeChecks(h);
+                } catch (const SqlError&) {
+                    // Another workstation is writing: the next opening adds what is missing.
+                }
             } catch (const SqlError& e) {
-                error = e.message();
+                error = e.engineMessage();
+                errorCode = e.code();
             }
         } else {
             error = QStringLiteral("QSQLITE driver not loaded");
@@ -119,7 +225,7 @@ QSqlDatabase OpenEngine(const QString& folder, const QString& connectionName, bo
     }
     if (!error.isEmpty()) {
         RemoveConnection(connectionName);
-        throw SqlError(error);
+        throw SqlError(error, QString(), errorCode);
     }
     {
         QMutexLocker lock(&g_foldersMutex);

@@ -16,10 +16,11 @@ QString ErrorMessage(sqlite3* db)
 void Exec(sqlite3* db, const QString& sql)
 {
     char* error = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error) : ErrorMessage(db);
         sqlite3_free(error);
-        throw SqlError(message, sql);
+        throw SqlError(message, sql, rc);
     }
 }
 
@@ -31,10 +32,11 @@ void ExecQuietly(sqlite3* db, const char* sql)
 Stmt::Stmt(sqlite3* db, const QString& sql) : m_db(db), m_sql(sql)
 {
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK) {
+    const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK) {
         const QString message = ErrorMessage(db);
         sqlite3_finalize(m_stmt);
-        throw SqlError(message, sql);
+        throw SqlError(message, sql, rc);
     }
 }
 
@@ -56,7 +58,7 @@ bool Stmt::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw SqlError(ErrorMessage(m_db), m_sql);
+    throw SqlError(ErrorMessage(m_db), m_sql, rc);
 }
 
 QString Stmt::text(int column) const

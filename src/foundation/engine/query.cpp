@@ -8,6 +8,7 @@
 #include "foundation/engine/sql_ast.h"
 #include "foundation/engine/sql_error.h"
 #include "foundation/engine/sql_translator.h"
+#include "foundation/engine/type_checks.h"
 
 namespace {
 
@@ -304,9 +305,16 @@ void Query::run(bool keepRows)
         const auto translation = state->translate(statements[i]);
         if (!translation->error.isEmpty())
             throw SqlError(translation->error, m_sql);
-        runTranslation(h, *translation, keepRows && i + 1 == statements.size());
-        if (translation->changesSchema)
+        const bool rows = keepRows && i + 1 == statements.size();
+        if (translation->changesSchema) {
+            // The typed columns' checks follow the tables' definitions.
+            engine::SchemaChange change(h);
+            runTranslation(h, *translation, rows);
+            change.finish();
             state->invalidate();
+        } else {
+            runTranslation(h, *translation, rows);
+        }
     }
     if (keepRows) {
         m_open = true;
@@ -325,10 +333,11 @@ void Query::runTranslation(sqlite3* h, const sql::Translation& tr, bool keepRows
             const QByteArray& text = tr.statements[k];
             const bool rows = keepRows && k + 1 == tr.statements.size();
             sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+            const int prepared = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr);
+            if (prepared != SQLITE_OK) {
                 const QString message = engine::ErrorMessage(h);
                 sqlite3_finalize(st);
-                throw SqlError(message, m_sql);
+                throw SqlError(message, m_sql, prepared);
             }
             if (!st)
                 continue;  // nothing but a comment
@@ -344,8 +353,9 @@ void Query::runTranslation(sqlite3* h, const sql::Translation& tr, bool keepRows
                         value = &b.second;
                 if (!value)
                     throw SqlError(QStringLiteral("Hiányzó paraméterérték: :%1").arg(name), m_sql);
-                if (BindValue(st, p, *value, tr.params.value(name.toLower(), FieldKind::Unknown)) != SQLITE_OK)
-                    throw SqlError(engine::ErrorMessage(h), m_sql);
+                const int bound = BindValue(st, p, *value, tr.params.value(name.toLower(), FieldKind::Unknown));
+                if (bound != SQLITE_OK)
+                    throw SqlError(engine::ErrorMessage(h), m_sql, bound);
             }
 
             const int columns = sqlite3_column_count(st);
@@ -407,7 +417,7 @@ void Query::runTranslation(sqlite3* h, const sql::Translation& tr, bool keepRows
                 }
                 if (rc == SQLITE_DONE)
                     break;
-                throw SqlError(engine::ErrorMessage(h), m_sql);
+                throw SqlError(engine::ErrorMessage(h), m_sql, rc);
             }
             if (ChangesRows(text)) {
                 m_rowsAffected = int(sqlite3_changes(h));

@@ -5,6 +5,7 @@
 #include <QTime>
 
 #include "foundation/engine/sql_ast.h"
+#include "foundation/engine/type_checks.h"
 
 namespace sql {
 
@@ -942,6 +943,10 @@ private:
                     const QString trigger = AutoIncTriggerName(schema->name, a.name);
                     if (schema->triggers.contains(trigger, Qt::CaseInsensitive))
                         add(QStringLiteral("DROP TRIGGER %1").arg(QuoteName(trigger)));
+                    // They name the column; the engine makes them anew for the columns left.
+                    for (const QString& check : schema->triggers)
+                        if (engine::IsTypeCheckTrigger(check))
+                            add(QStringLiteral("DROP TRIGGER %1").arg(QuoteName(check)));
                 }
                 add(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(t, QuoteName(a.name)));
                 break;

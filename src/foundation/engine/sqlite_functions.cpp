@@ -6,8 +6,10 @@
 #include <unicode/ustring.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -554,6 +556,98 @@ void AddFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_double(ctx, sqlite3_value_double(argv[0]) + sqlite3_value_double(argv[1]));
 }
 
+// ---- Typed columns -------------------------------------------------------------------
+
+bool TwoDigits(const unsigned char* s, int* out)
+{
+    if (s[0] < '0' || s[0] > '9' || s[1] < '0' || s[1] > '9')
+        return false;
+    *out = (s[0] - '0') * 10 + (s[1] - '0');
+    return true;
+}
+
+// 'yyyy-mm-dd' naming a day of the calendar.
+bool IsStoredDate(const unsigned char* s, int n)
+{
+    int c1 = 0, c2 = 0, m = 0, d = 0;
+    if (n != 10 || s[4] != '-' || s[7] != '-' || !TwoDigits(s, &c1) || !TwoDigits(s + 2, &c2) || !TwoDigits(s + 5, &m) ||
+        !TwoDigits(s + 8, &d))
+        return false;
+    const int y = c1 * 100 + c2;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || m < 1 || m > 12 || d < 1)
+        return false;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
+// 'hh:mm:ss' of one day.
+bool IsStoredTime(const unsigned char* s, int n)
+{
+    int h = 0, m = 0, sec = 0;
+    return n == 8 && s[2] == ':' && s[5] == ':' && TwoDigits(s, &h) && TwoDigits(s + 3, &m) && TwoDigits(s + 6, &sec) &&
+           h < 24 && m < 60 && sec < 60;
+}
+
+bool Is(const unsigned char* s, int n, const char* word)
+{
+    return int(std::strlen(word)) == n && std::memcmp(s, word, size_t(n)) == 0;
+}
+
+// mz_typecheck(label, type, value): raises an error naming the column (label, "table.column")
+// and the value when the value does not fit the declared type (INT, SMALLINT, FLOAT, MONEY,
+// DATE, TIME); NULL always fits. The typed columns' triggers call it on every write.
+void TypeCheckFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[2];
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL)
+        return;
+    int tn = 0;
+    const unsigned char* t = Bytes(argv[1], &tn);
+    if (!t)
+        return;
+    int vn = 0;
+    const unsigned char* text = type == SQLITE_TEXT ? Bytes(v, &vn) : nullptr;
+    std::string wrong;
+    if (Is(t, tn, "INT") || Is(t, tn, "SMALLINT")) {
+        const sqlite3_int64 limit = tn == 3 ? 2147483647LL : 32767LL;
+        const sqlite3_int64 x = sqlite3_value_int64(v);
+        if (type == SQLITE_INTEGER && x <= limit && x >= -limit - 1)
+            return;
+        wrong = "Nem " + std::to_string(-limit - 1) + " és " + std::to_string(limit) + " közötti egész szám";
+    } else if (Is(t, tn, "FLOAT") || Is(t, tn, "MONEY")) {
+        if (type == SQLITE_INTEGER || (type == SQLITE_FLOAT && std::isfinite(sqlite3_value_double(v))))
+            return;
+        wrong = "Nem szám";
+    } else if (Is(t, tn, "DATE")) {
+        if (text && IsStoredDate(text, vn))
+            return;
+        wrong = "Nem érvényes dátum";
+    } else if (Is(t, tn, "TIME")) {
+        if (text && IsStoredTime(text, vn))
+            return;
+        wrong = "Nem érvényes időpont";
+    } else {
+        return;
+    }
+    int ln = 0;
+    const unsigned char* label = Bytes(argv[0], &ln);
+    std::string shown;
+    if (type == SQLITE_BLOB) {
+        shown = "(bináris adat)";
+    } else {
+        const auto* s = sqlite3_value_text(v);
+        const int n = sqlite3_value_bytes(v);
+        const int kept = CutToChars(s, n, 40);
+        shown = "'" + std::string(reinterpret_cast<const char*>(s), size_t(kept)) + (kept < n ? "…'" : "'");
+    }
+    const std::string message = wrong + ": " + shown + " (" +
+                                std::string(label ? reinterpret_cast<const char*>(label) : "", size_t(ln)) + " mező)";
+    sqlite3_result_error(ctx, message.c_str(), int(message.size()));
+    sqlite3_result_error_code(ctx, SQLITE_CONSTRAINT);
+}
+
 }  // namespace
 
 int RegisterEngineFunctions(sqlite3* db)
@@ -586,5 +680,7 @@ int RegisterEngineFunctions(sqlite3* db)
         rc = sqlite3_create_function_v2(db, "mz_char", 2, flags, nullptr, CharFunction, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "mz_add", 2, flags, nullptr, AddFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "mz_typecheck", 3, flags, nullptr, TypeCheckFunction, nullptr, nullptr, nullptr);
     return rc;
 }

@@ -10,6 +10,8 @@ struct sqlite3;
 //  - mz_search(p, mode, x, ...): a WHERE condition searching several values for one pattern;
 //  - mz_char(x, n): a value as stored into CHAR(n): cut to n characters, empty text NULL;
 //  - mz_add(a, b): "+" whose operand types were not known when the statement was read:
-//    text on either side concatenates (NULL as empty), otherwise numeric with NULL kept.
+//    text on either side concatenates (NULL as empty), otherwise numeric with NULL kept;
+//  - mz_typecheck(label, type, x): an error naming the column and x when x does not fit the
+//    declared type (INT, SMALLINT, FLOAT, MONEY, DATE, TIME); see type_checks.h.
 // Returns an SQLite result code.
 int RegisterEngineFunctions(sqlite3* db);

@@ -95,7 +95,7 @@ using ConnectionTest = EngineTest;
 
 TEST_F(ConnectionTest, SettingsOfEveryConnection)
 {
-    EXPECT_EQ(Rows(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("delete"));
+    EXPECT_EQ(Rows(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));  // a local disk
     EXPECT_EQ(Rows(QStringLiteral("PRAGMA synchronous")), QStringLiteral("2"));
     EXPECT_EQ(Rows(QStringLiteral("PRAGMA foreign_keys")), QStringLiteral("0"));
     EXPECT_EQ(Rows(QStringLiteral("PRAGMA busy_timeout")), QStringLiteral("5000"));

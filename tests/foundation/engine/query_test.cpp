@@ -225,7 +225,9 @@ TEST_F(QueryTest, ImmediateTransactionTakesTheWriteLockAtOnce)
             Transaction competing(second, Transaction::Immediate);
             ADD_FAILURE() << "second writer got in";
         } catch (const SqlError& e) {
-            EXPECT_TRUE(e.message().contains(QLatin1String("locked"))) << e.message().toStdString();
+            EXPECT_TRUE(e.busy());
+            EXPECT_TRUE(e.engineMessage().contains(QLatin1String("locked"))) << e.engineMessage().toStdString();
+            EXPECT_EQ(e.message(), QString::fromUtf8(kDatabaseBusyText));
         }
     }
     second = QSqlDatabase();
