@@ -72,7 +72,8 @@ int NextId(const QString& column, const QString& table = QString());
 // The first line whose upper-cased text begins with the keyword (no leading blanks) is
 // replaced; without such a line the text comes back unchanged. Lines are read as the
 // engine reads the statement: a line break inside a quoted literal or name or inside a
-// /* */ comment does not end the line, and nothing inside them or after "--" starts one.
+// /* */ comment does not end a line, and a quote inside a comment opens no literal. So a
+// literal holding line breaks stays whole with the line it stands on.
 QString ReplaceOrderBy(const QString& text, const QString& order);    // "ORDER BY " order ";"
 QString ReplaceWhere(const QString& text, const QString& condition);  // "WHERE " condition
 QString AppendWhere(const QString& text, const QString& addition);    // line + addition
