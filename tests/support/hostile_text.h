@@ -3,10 +3,12 @@
 // as nothing but text; and the row counts of a folder, to show that nothing was lost.
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <vector>
 
 #include "foundation/core/schema.h"
 #include "foundation/engine/query.h"
+#include "foundation/engine/sql_error.h"
 
 // A value seeded into each searched table, made of the characters the texts play with. Short
 // enough for the narrowest searched column (futar_nev, CHAR(25)).
@@ -52,8 +54,8 @@ inline QString Backspace(const QString& text)
     return text.isEmpty() ? text : text.chopped(1);
 }
 
-// "table=rows" of every table of the folder.
-inline QStringList TableCounts(const QString& connection)
+// "table=rows, ..." of every table of the folder.
+inline std::string TableCounts(const QString& connection)
 {
     QStringList counts;
     for (const SchemaTable& t : SchemaTables()) {
@@ -62,5 +64,5 @@ inline QStringList TableCounts(const QString& connection)
         q.open();
         counts << QString::fromLatin1(t.name) + QLatin1Char('=') + q.value(0, 0).toString();
     }
-    return counts;
+    return counts.join(QStringLiteral(", ")).toStdString();
 }
