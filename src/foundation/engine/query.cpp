@@ -536,11 +536,6 @@ void ExecStatement(const QSqlDatabase& db, const QString& text)
     q.exec();
 }
 
-QStringList ScriptStatements(const QString& text)
-{
-    return Statements(text);
-}
-
 void ExecScript(const QSqlDatabase& db, const QString& text, const std::function<void(Query&)>& each)
 {
     for (const QString& statement : Statements(text)) {

@@ -102,8 +102,6 @@ void ExecStatement(const QSqlDatabase& db, const QString& text);
 // A script: the statements of the text, split at ";" outside quoted literals and names and
 // outside comments, run one after another, each as its own Query (so each reads the schema
 // as the ones before it left it). Stops at the first SqlError; what ran before stays done.
-// `each`, when given, runs every statement itself on a Query set to it (to bind values or
-// read rows); otherwise each is executed.
+// Pieces of nothing but comments are left out. `each`, when given, runs every statement
+// itself on a Query set to it (to bind values or read rows); otherwise each is executed.
 void ExecScript(const QSqlDatabase& db, const QString& text, const std::function<void(Query&)>& each = {});
-// The statements ExecScript runs, in order; pieces of nothing but comments are left out.
-QStringList ScriptStatements(const QString& text);
