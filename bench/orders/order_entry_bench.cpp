@@ -351,7 +351,9 @@ int main(int argc, char** argv)
     };
     const QString code = ItemCode(40);
     std::printf("%-44s %10.1f\n", "  QryMax of today", timed(OrderMaxSql(), {{QStringLiteral("pdatum"), kToday}}));
-    std::printf("%-44s %10.1f\n", "  picker, one keystroke", timed(ItemPickerSql(QStringLiteral("sajt"), QStringLiteral("cikkszam"))));
+    std::printf("%-44s %10.1f\n", "  picker, one keystroke",
+                timed(ItemPickerSql(QStringLiteral("sajt"), QStringLiteral("cikkszam")),
+                      {{QStringLiteral("keres"), ItemSearchPattern(QStringLiteral("sajt"))}}));
     std::printf("%-44s %10.1f\n", "  extras of the item", timed(ItemExtrasSql(code)));
     std::printf("%-44s %10.1f\n", "  previous extra of the customer",
                 timed(PreviousExtraSql(1 + r.bounded(kCustomers), code)));

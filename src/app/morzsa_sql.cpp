@@ -128,19 +128,13 @@ int main(int argc, char** argv)
     try {
         QSqlDatabase db = OpenEngine(folder);
         for (const QString& script : scripts) {
-            QString rest;
-            QStringList statements = SplitSqlScript(script, &rest);
-            // A single statement given without its ";" still runs.
-            if (!rest.trimmed().isEmpty())
-                statements << rest;
-            for (const QString& statement : statements) {
-                Query q(db);
-                q.setSql(statement);
+            // A script: its statements one by one; a last one without its ";" runs too.
+            ExecScript(db, script, [&](Query& q) {
                 // The engine matches parameter names without regard to case and passes
                 // over values a statement does not use.
                 for (const auto& [name, value] : params)
                     q.bind(name, value);
-                if (IsSelectStatement(statement)) {
+                if (IsSelectStatement(q.sql())) {
                     q.open();
                     out << q.fieldNames().join(QLatin1Char(';')) << '\n';
                     for (int r = 0; r < q.rowCount(); ++r) {
@@ -152,7 +146,7 @@ int main(int argc, char** argv)
                 } else {
                     q.exec();
                 }
-            }
+            });
         }
         out.flush();
     } catch (const SqlError& e) {

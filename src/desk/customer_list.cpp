@@ -19,16 +19,16 @@ QString BlockSql()
 }
 
 // The pattern of a LIKE that matches `text` anywhere. Without "%" or "_" in the text it is
-// the plain '%text%'; with them the wildcards are escaped so that they match themselves.
+// the plain %text%; with them the wildcards are escaped so that they match themselves.
 struct LikePattern {
-    QString quoted;
+    QString pattern;
     QString escape;  // " ESCAPE '\'" or empty
 };
 
 LikePattern ContainsPattern(const QString& text)
 {
     if (!text.contains(QLatin1Char('%')) && !text.contains(QLatin1Char('_')))
-        return {SqlQuoted(QLatin1Char('%') + text + QLatin1Char('%')), QString()};
+        return {QLatin1Char('%') + text + QLatin1Char('%'), QString()};
     QString escaped;
     escaped.reserve(text.size() + 8);
     for (const QChar c : text) {
@@ -36,7 +36,12 @@ LikePattern ContainsPattern(const QString& text)
             escaped += QLatin1Char('\\');
         escaped += c;
     }
-    return {SqlQuoted(QLatin1Char('%') + escaped + QLatin1Char('%')), QStringLiteral(" ESCAPE '\\'")};
+    return {QLatin1Char('%') + escaped + QLatin1Char('%'), QStringLiteral(" ESCAPE '\\'")};
+}
+
+QString Capitals(const QString& typed)
+{
+    return QLocale(QLocale::Hungarian, QLocale::Hungary).toUpper(typed);
 }
 }  // namespace
 
@@ -84,19 +89,24 @@ QString CustomerList::InitialSql()
 
 QString CustomerList::SearchCondition(const QString& typed)
 {
-    const QString upper = QLocale(QLocale::Hungarian, QLocale::Hungary).toUpper(typed);
+    const QString upper = Capitals(typed);
     if (upper.isEmpty())
         return BaseCondition();
-    const LikePattern p = ContainsPattern(upper);
-    const QString like = QStringLiteral(" LIKE ") + p.quoted + p.escape;
+    const QString like = QStringLiteral(" LIKE :keres") + ContainsPattern(upper).escape;
     return BaseCondition() + QStringLiteral(" AND ((UPPER(ugyfel_nev)") + like + QStringLiteral(") OR (UPPER(cegnev)") +
            like + QStringLiteral(") OR (CAST(ugyfelkod AS CHAR(10))") + like + QStringLiteral(") OR (UPPER(telefon)") +
            like + QStringLiteral(") OR (UPPER(cim)") + like + QStringLiteral("))");
 }
 
-void CustomerList::setCondition(const QString& condition)
+QString CustomerList::SearchPattern(const QString& typed)
 {
-    m_sql = ReplaceWhere(m_sql, condition);
+    return ContainsPattern(Capitals(typed)).pattern;
+}
+
+void CustomerList::setSearch(const QString& typed)
+{
+    m_sql = ReplaceWhere(m_sql, SearchCondition(typed));
+    m_search = typed;
 }
 
 void CustomerList::setOrder(const QString& field)
@@ -125,6 +135,7 @@ void CustomerList::open()
     m_keys.reset();
     auto keys = std::make_unique<Query>();
     keys->setSql(keySql());
+    keys->bind(QStringLiteral("keres"), SearchPattern(m_search));  // unused without a search
     try {
         keys->open();
     } catch (const SqlError&) {

@@ -25,12 +25,16 @@ public:
     static const std::vector<ListColumn>& Columns();
     static QString BaseCondition();  // "(torolve = 'N')"
     // The base condition narrowed by a typed text: name, company, card number, phone or
-    // street containing it anywhere, in capitals. Quotes, "%" and "_" match themselves.
+    // street containing it anywhere, in capitals. The text goes to the statement only as
+    // the parameter :keres, whose value is SearchPattern(typed); quotes, "%" and "_" match
+    // themselves.
     static QString SearchCondition(const QString& typed);
+    static QString SearchPattern(const QString& typed);
     static QString InitialSql();
 
     QString sql() const { return m_sql; }
-    void setCondition(const QString& condition);
+    // The WHERE line: the search for a typed text (everyone for an empty one).
+    void setSearch(const QString& typed);
     // The ORDER BY line; the field also becomes the column the search positions on.
     void setOrder(const QString& field);
     QString orderField() const { return m_orderField; }
@@ -61,6 +65,7 @@ public:
 private:
     struct Block;
     QString m_sql;
+    QString m_search;  // the typed text of the WHERE line
     QString m_orderField;
     std::unique_ptr<Query> m_keys;
     mutable std::map<int, std::unique_ptr<Block>> m_blocks;

@@ -48,6 +48,7 @@
 #include "foundation/engine/database.h"
 #include "foundation/ui/database_list.h"
 #include "foundation/ui/messages.h"
+#include "foundation/ui/one_line_edit.h"
 #include "foundation/ui/translation_template.h"
 #include "foundation/ui/window_base.h"
 #include "foundation/ui/widget_helpers.h"
@@ -307,6 +308,7 @@ QWidget* Tfrm_Main::buildCustomerHalf()
     title->setFrameShape(QFrame::StyledPanel);
     m_customerSearch = new QLineEdit(title);
     m_customerSearch->setObjectName(QStringLiteral("edKeres"));
+    KeepOnOneLine(m_customerSearch);
     m_customerSearch->setMinimumWidth(m_customerSearch->fontMetrics().averageCharWidth() * 30);
     auto* titleLayout = new QHBoxLayout(title);
     titleLayout->setContentsMargins(6, 2, 6, 2);
@@ -390,6 +392,7 @@ QWidget* Tfrm_Main::buildOrderHalf()
     title->setFrameShape(QFrame::StyledPanel);
     m_orderSearch = new QLineEdit(title);
     m_orderSearch->setObjectName(QStringLiteral("edRendelesKeres"));
+    KeepOnOneLine(m_orderSearch);
     m_orderSearch->setMinimumWidth(m_orderSearch->fontMetrics().averageCharWidth() * 12);
     auto* titleLayout = new QHBoxLayout(title);
     titleLayout->setContentsMargins(6, 2, 6, 2);
@@ -738,7 +741,7 @@ void Tfrm_Main::customerSearchChanged(const QString& text)
 {
     if (m_startFailed)
         return;
-    m_customers->setCondition(CustomerList::SearchCondition(text));
+    m_customers->setSearch(text);
     if (!Guarded(this, [this] { reopenCustomers(); }))
         return;
     // Positioning is a convenience: when the text cannot be compared with the sort

@@ -20,20 +20,23 @@ QString CourierSearchSql(const QString& search, const QString& sortField)
                                                                        : QString::fromLatin1(kCourierCodeField);
     QStringList lines{QStringLiteral("SELECT futar,futar_nev FROM futar"),
                       QStringLiteral("WHERE (ofutar='I') AND (torolve='N')")};
-    if (!search.isEmpty()) {
-        const QString q =
-            SqlQuoted(QLatin1Char('%') + QLocale(QLocale::Hungarian, QLocale::Hungary).toUpper(search) + QLatin1Char('%'));
-        lines << QStringLiteral(" AND (") << QStringLiteral("(UPPER(futar) LIKE ") + q + QStringLiteral(") OR")
-              << QStringLiteral("(UPPER(futar_nev) LIKE ") + q + QStringLiteral("))");
-    }
+    if (!search.isEmpty())
+        lines << QStringLiteral(" AND (") << QStringLiteral("(UPPER(futar) LIKE :keres) OR")
+              << QStringLiteral("(UPPER(futar_nev) LIKE :keres))");
     lines << QStringLiteral("ORDER BY ") + sort + QLatin1Char(';');
     return lines.join(QLatin1Char('\n'));
 }
 
-std::vector<CourierChoice> LoadCouriers(const QString& sql)
+QString CourierSearchPattern(const QString& search)
+{
+    return QLatin1Char('%') + QLocale(QLocale::Hungarian, QLocale::Hungary).toUpper(search) + QLatin1Char('%');
+}
+
+std::vector<CourierChoice> LoadCouriers(const QString& sql, const QString& search)
 {
     Query q(HelperConnection());
     q.setSql(sql);
+    q.bind(QStringLiteral("keres"), CourierSearchPattern(search));  // passed over without a search
     q.open();
     std::vector<CourierChoice> couriers;
     for (bool row = q.first(); row; row = q.next())

@@ -19,11 +19,13 @@ inline constexpr const char* kCourierNameField = "futar_nev";
 // "WHERE (ofutar='I') AND (torolve='N')" / "ORDER BY futar;".
 QString CourierInitialSql();
 // The statement for a search text: the couriers whose code or name contains the text in
-// capitals; `sortField` is futar or futar_nev (anything else sorts by futar).
+// capitals; `sortField` is futar or futar_nev (anything else sorts by futar). The text
+// reaches the statement only as the value of the parameter :keres, CourierSearchPattern().
 QString CourierSearchSql(const QString& search, const QString& sortField);
+QString CourierSearchPattern(const QString& search);
 
-// The couriers of a statement, in its order.
-std::vector<CourierChoice> LoadCouriers(const QString& sql);
+// The couriers of a statement, in its order; `search` is the text the statement was made for.
+std::vector<CourierChoice> LoadCouriers(const QString& sql, const QString& search = QString());
 
 // A character that, typed into a list, starts a new search with it: a digit, a-z or one of
 // á é í ó ő ö ú ű ü (either case).

@@ -60,13 +60,16 @@ QString ItemPickerSql(const QString& search, const QString& sortColumn)
 {
     QStringList lines{QStringLiteral("SELECT cikkszam,cikkszam_nev,tipus,ar,vankedv FROM cikkszam"),
                       QStringLiteral("WHERE (aktiv='I')")};
-    if (!search.isEmpty()) {
-        const QString pattern = SqlQuoted(QLatin1Char('%') + search.toUpper() + QLatin1Char('%'));
-        lines << QStringLiteral(" AND (") << QStringLiteral("(UPPER(cikkszam) LIKE ") + pattern + QStringLiteral(") OR")
-              << QStringLiteral("(UPPER(cikkszam_nev) LIKE ") + pattern + QStringLiteral("))");
-    }
+    if (!search.isEmpty())
+        lines << QStringLiteral(" AND (") << QStringLiteral("(UPPER(cikkszam) LIKE :keres) OR")
+              << QStringLiteral("(UPPER(cikkszam_nev) LIKE :keres))");
     lines << QStringLiteral("ORDER BY ") + ItemSortColumn(sortColumn) + QLatin1Char(';');
     return lines.join(QLatin1Char('\n'));
+}
+
+QString ItemSearchPattern(const QString& search)
+{
+    return QLatin1Char('%') + search.toUpper() + QLatin1Char('%');
 }
 
 int LocateItemRow(const Query& rows, const QString& sortColumn, const QString& text)

@@ -38,8 +38,10 @@ QString ItemSortColumn(const QString& setting);
 // / "FROM cikkszam" / "WHERE (aktiv='I')" / "ORDER BY <column>;".
 QString ItemPickerInitialSql(const QString& sortColumn);
 // The statement for a search text: the active items whose code or name contains the text
-// in capitals (accented letters too); without a text the same without that condition.
+// in capitals (accented letters too); without a text the same without that condition. The
+// text reaches the statement only as the value of the parameter :keres, ItemSearchPattern().
 QString ItemPickerSql(const QString& search, const QString& sortColumn);
+QString ItemSearchPattern(const QString& search);
 
 // The row to position on after a search: for the price column the row priced exactly
 // ParseNumber(text); for a text column the first row whose value starts with the text

@@ -63,12 +63,12 @@ QString OrderBrowserModel::InitialSql(BrowserKind kind)
     return lines.join(QLatin1Char('\n'));
 }
 
-QString OrderBrowserModel::BaseCondition(BrowserKind kind, const QDate& from, const QDate& to, const QString& itemCode)
+QString OrderBrowserModel::BaseCondition(BrowserKind kind, const QDate& from, const QDate& to)
 {
     QString condition = QStringLiteral("(rendeles.kiadva='I') AND (rendeles.dat_kiadva BETWEEN ") + SqlDate(from) +
                         QStringLiteral(" AND ") + SqlDate(to) + QStringLiteral(") AND (rendeles.storno = 'N')");
     if (kind == BrowserKind::SingleItem)
-        condition += QStringLiteral(" AND (rendeles_sor.cikkszam = ") + SqlQuoted(itemCode) + QLatin1Char(')');
+        condition += QStringLiteral(" AND (rendeles_sor.cikkszam = :cikkszam)");
     return condition;
 }
 
@@ -76,10 +76,13 @@ QString OrderBrowserModel::SearchCondition(const QString& typed)
 {
     if (typed.isEmpty())
         return QString();
-    const QString p =
-        SqlQuoted(QLatin1Char('%') + QLocale(QLocale::Hungarian, QLocale::Hungary).toUpper(typed) + QLatin1Char('%'));
-    return QStringLiteral(" AND ((UPPER(ugyfel_nev) LIKE ") + p + QStringLiteral(") OR (UPPER(futar) LIKE ") + p +
-           QStringLiteral(") OR (UPPER(futar_nev) LIKE ") + p + QStringLiteral("))");
+    return QStringLiteral(" AND ((UPPER(ugyfel_nev) LIKE :keres) OR (UPPER(futar) LIKE :keres) OR "
+                          "(UPPER(futar_nev) LIKE :keres))");
+}
+
+QString OrderBrowserModel::SearchPattern(const QString& typed)
+{
+    return QLatin1Char('%') + QLocale(QLocale::Hungarian, QLocale::Hungary).toUpper(typed) + QLatin1Char('%');
 }
 
 QString OrderBrowserModel::periodCaption() const
@@ -117,11 +120,11 @@ void OrderBrowserModel::setSortField(const QString& field)
 
 QString OrderBrowserModel::condition() const
 {
-    QString condition = BaseCondition(m_kind, m_from, m_to, m_itemCode) + SearchCondition(m_search);
+    QString condition = BaseCondition(m_kind, m_from, m_to) + SearchCondition(m_search);
     // The courier filter narrows the fetched rows by `futar`; being part of the statement it
     // holds for every reopening, the printout and the exports alike.
     if (!m_courier.isEmpty())
-        condition += QStringLiteral(" AND (rendeles.futar = ") + SqlQuoted(m_courier) + QLatin1Char(')');
+        condition += QStringLiteral(" AND (rendeles.futar = :futar)");
     return condition;
 }
 
@@ -131,6 +134,10 @@ void OrderBrowserModel::open()
     m_sql = ReplaceWhere(m_sql, condition());
     m_rows = std::make_unique<Query>(HelperConnection());
     m_rows->setSql(m_sql);
+    // Values the statement does not use are passed over.
+    m_rows->bind(QStringLiteral("cikkszam"), m_itemCode);
+    m_rows->bind(QStringLiteral("keres"), SearchPattern(m_search));
+    m_rows->bind(QStringLiteral("futar"), m_courier);
     m_queryColumn.clear();
     try {
         m_rows->open();

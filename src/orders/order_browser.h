@@ -38,11 +38,13 @@ public:
     // The statement as written, one line per element, before its WHERE line is replaced.
     static QString InitialSql(BrowserKind kind);
     // Handed over in the period (by dat_kiadva) and not cancelled; the single-item browser
-    // also asks for a line of the item.
-    static QString BaseCondition(BrowserKind kind, const QDate& from, const QDate& to, const QString& itemCode);
-    // " AND ((UPPER(ugyfel_nev) LIKE p) OR (UPPER(futar) LIKE p) OR (UPPER(futar_nev) LIKE p))",
-    // empty for an empty text.
+    // also asks for a line of the item (the parameter :cikkszam).
+    static QString BaseCondition(BrowserKind kind, const QDate& from, const QDate& to);
+    // " AND ((UPPER(ugyfel_nev) LIKE :keres) OR (UPPER(futar) LIKE :keres) OR
+    // (UPPER(futar_nev) LIKE :keres))", empty for an empty text. The typed text reaches the
+    // statement only as the value of :keres, SearchPattern(typed).
     static QString SearchCondition(const QString& typed);
+    static QString SearchPattern(const QString& typed);
 
     BrowserKind kind() const { return m_kind; }
     QDate from() const { return m_from; }

@@ -21,6 +21,7 @@
 #include "foundation/engine/sql_error.h"
 #include "foundation/ui/dialog_responder.h"
 #include "foundation/ui/messages.h"
+#include "foundation/ui/one_line_edit.h"
 #include "foundation/ui/widget_helpers.h"
 #include "orders/list_search.h"
 
@@ -29,14 +30,16 @@ class ItemPickerModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Runs the statement; on failure the list is empty and the error goes on.
-    void open(const QString& sql)
+    // Runs the statement made for the search text; on failure the list is empty and the
+    // error goes on.
+    void open(const QString& sql, const QString& search)
     {
         beginResetModel();
         m_rows.reset();
         try {
             auto rows = std::make_unique<Query>(HelperConnection());
             rows->setSql(sql);
+            rows->bind(QStringLiteral("keres"), ItemSearchPattern(search));  // passed over without a search
             rows->open();
             m_rows = std::move(rows);
         } catch (...) {
@@ -153,6 +156,7 @@ Tfrm_CikkszamValaszt::Tfrm_CikkszamValaszt(QWidget* parent)
     barLayout->setContentsMargins(4, 3, 4, 3);
     m_search = new QLineEdit(bar);
     m_search->setObjectName(QStringLiteral("edKereso"));
+    KeepOnOneLine(m_search);
     m_search->setMinimumWidth(AverageCharWidth(font()) * 24);
     auto* caption = new QLabel(QStringLiteral("Tétel választás"), bar);
     caption->setObjectName(QStringLiteral("lblCim"));
@@ -220,7 +224,7 @@ bool Tfrm_CikkszamValaszt::open(const QString& preselect)
 bool Tfrm_CikkszamValaszt::reopen()
 {
     try {
-        m_model->open(m_sql);
+        m_model->open(m_sql, m_searchText);
     } catch (const SqlError& e) {
         showPosition();
         ShowError(e.message(), this);
@@ -235,6 +239,7 @@ bool Tfrm_CikkszamValaszt::reopen()
 
 void Tfrm_CikkszamValaszt::search(const QString& text)
 {
+    m_searchText = text;
     m_sql = ItemPickerSql(text, m_sortColumn);
     if (!reopen())
         return;

@@ -58,6 +58,7 @@ private:
     QAction* m_aKivalaszt;
     QAction* m_aMegsem;
     QString m_sql;
+    QString m_searchText;  // what the statement's :keres stands for
     QString m_sortColumn;
     std::optional<ItemRecord> m_chosen;
 

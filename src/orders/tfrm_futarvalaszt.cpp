@@ -18,6 +18,7 @@
 #include "foundation/engine/sql_error.h"
 #include "foundation/ui/dialog_responder.h"
 #include "foundation/ui/messages.h"
+#include "foundation/ui/one_line_edit.h"
 #include "foundation/ui/widget_helpers.h"
 #include "orders/list_search.h"
 
@@ -92,6 +93,7 @@ Tfrm_FutarValaszt::Tfrm_FutarValaszt(QWidget* parent)
     titleLayout->setContentsMargins(4, 2, 4, 2);
     m_search = new QLineEdit(title);
     m_search->setObjectName(QStringLiteral("edKeres"));
+    KeepOnOneLine(m_search);
     m_search->setMaximumWidth(AverageCharWidth(font()) * 24);
     auto* caption = new QLabel(QStringLiteral("Futár választás"), title);
     caption->setObjectName(QStringLiteral("lblCim"));
@@ -142,7 +144,7 @@ void Tfrm_FutarValaszt::reopen()
 {
     std::vector<CourierChoice> couriers;
     try {
-        couriers = LoadCouriers(m_sql);
+        couriers = LoadCouriers(m_sql, m_searchText);
     } catch (const SqlError& e) {
         ShowError(e.message(), this);
     }
@@ -155,6 +157,7 @@ void Tfrm_FutarValaszt::reopen()
 
 void Tfrm_FutarValaszt::searchChanged(const QString& text)
 {
+    m_searchText = text;
     m_sql = CourierSearchSql(text, m_sortField);
     reopen();
 }

@@ -47,6 +47,7 @@ private:
     QAction* m_aKivalaszt;
     QAction* m_aMegsem;
     QString m_sql;
+    QString m_searchText;  // what the statement's :keres stands for
     QString m_sortField;
 
     void reopen();

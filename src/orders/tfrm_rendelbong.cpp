@@ -21,6 +21,7 @@
 #include "foundation/engine/sql_error.h"
 #include "foundation/ui/input_dialogs.h"
 #include "foundation/ui/messages.h"
+#include "foundation/ui/one_line_edit.h"
 #include "foundation/ui/widget_helpers.h"
 #include "orders/list_search.h"
 #include "orders/courier_choice.h"
@@ -47,6 +48,7 @@ OrderBrowserWindow::OrderBrowserWindow(const QString& name, BrowserKind kind, QW
     m_barLayout->setContentsMargins(4, 2, 4, 2);
     m_search = new QLineEdit(m_bar);
     m_search->setObjectName(QStringLiteral("edKeres"));
+    KeepOnOneLine(m_search);
     m_search->setMaximumWidth(AverageCharWidth(font()) * 24);
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, &OrderBrowserWindow::searchChanged);

@@ -69,7 +69,8 @@ TEST_F(ItemPickerTest, StatementsKeepTheirLinesAndOnlyKnownSortColumns)
               "cikkszam_nev;");
     EXPECT_EQ(ItemPickerSql("pörkölt'", "ar"),
               "SELECT cikkszam,cikkszam_nev,tipus,ar,vankedv FROM cikkszam\nWHERE (aktiv='I')\n AND (\n"
-              "(UPPER(cikkszam) LIKE '%PÖRKÖLT''%') OR\n(UPPER(cikkszam_nev) LIKE '%PÖRKÖLT''%'))\nORDER BY ar;");
+              "(UPPER(cikkszam) LIKE :keres) OR\n(UPPER(cikkszam_nev) LIKE :keres))\nORDER BY ar;");
+    EXPECT_EQ(ItemSearchPattern("pörkölt'"), "%PÖRKÖLT'%");
     // The sort column comes from the settings file: nothing but a grid column reaches SQL.
     const struct {
         const char* setting;

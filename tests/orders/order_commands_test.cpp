@@ -371,7 +371,7 @@ TEST_F(OrderCommandsTest, CourierChoiceWindow)
     QTest::sendKeyEvent(QTest::Click, window.searchEdit(), Qt::Key_unknown, QStringLiteral("é"), Qt::NoModifier);
     EXPECT_EQ(listed(), QStringList({"F02"}));  // Fehér
     EXPECT_EQ(window.countText(), QStringLiteral("Futárok száma: 1"));
-    EXPECT_TRUE(window.sql().contains(QStringLiteral("(UPPER(futar_nev) LIKE '%HÉ%'))\nORDER BY futar_nev;")));
+    EXPECT_TRUE(window.sql().contains(QStringLiteral("(UPPER(futar_nev) LIKE :keres))\nORDER BY futar_nev;")));
 
     window.searchEdit()->clear();
     QTest::keyClick(window.searchEdit(), Qt::Key_Down);

@@ -104,17 +104,55 @@ QStringList splitLines(const QString& text)
     return lines;
 }
 
+// Where the lines of a statement begin: after each line break that stands outside quoted
+// literals and names and outside comments. A line break inside a literal or a block
+// comment belongs to the line it started on, so a clause line is found only where the
+// statement has one and is replaced whole, literal and all.
+std::vector<qsizetype> clauseLineStarts(const QString& text)
+{
+    std::vector<qsizetype> starts{0};
+    const qsizetype n = text.size();
+    QChar close;  // the character that ends the literal or name we are in
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (!close.isNull()) {
+            if (c == close)
+                close = QChar();  // a doubled quote closes and opens again
+            continue;
+        }
+        const QChar next = i + 1 < n ? text[i + 1] : QChar();
+        if (c == QLatin1Char('\n')) {
+            starts.push_back(i + 1);
+        } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            const qsizetype end = text.indexOf(QLatin1Char('\n'), i + 2);  // the break still ends the line
+            if (end < 0)
+                break;
+            i = end - 1;
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
+            if (end < 0)
+                break;
+            i = end + 1;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            close = c;
+        } else if (c == QLatin1Char('[')) {
+            close = QLatin1Char(']');
+        }
+    }
+    return starts;
+}
+
 QString replaceClauseLine(const QString& text, const QString& keyword,
                           const std::function<QString(const QString&)>& rebuild)
 {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        const bool cr = line.endsWith(QLatin1Char('\r'));
-        const QString body = cr ? line.chopped(1) : line;
-        if (body.toUpper().startsWith(keyword)) {
-            line = rebuild(body) + (cr ? QStringLiteral("\r") : QString());
-            return lines.join(QLatin1Char('\n'));
-        }
+    const std::vector<qsizetype> starts = clauseLineStarts(text);
+    for (size_t k = 0; k < starts.size(); ++k) {
+        const qsizetype begin = starts[k];
+        qsizetype end = k + 1 < starts.size() ? starts[k + 1] - 1 : text.size();  // at its line break
+        if (end > begin && text[end - 1] == QLatin1Char('\r'))
+            --end;
+        if (QStringView(text).mid(begin, end - begin).startsWith(keyword, Qt::CaseInsensitive))
+            return text.left(begin) + rebuild(text.mid(begin, end - begin)) + text.mid(end);
     }
     return text;
 }
@@ -284,7 +322,7 @@ QString SqlFloat(double value)
 
 QString SqlQuoted(const QVariant& value)
 {
-    QString text = FieldText(value, QString());
+    QString text = SingleLine(FieldText(value, QString()));
     text.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
@@ -455,6 +493,26 @@ QString NthField(const QString& separators, const QString& text, int n)
         }
     }
     return field == n ? current : QString();
+}
+
+QString SingleLine(const QString& text)
+{
+    const auto breaks = [](QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c.isNull(); };
+    if (std::none_of(text.cbegin(), text.cend(), breaks))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!breaks(c)) {
+            out += c;
+            continue;
+        }
+        out += QLatin1Char(' ');
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+    }
+    return out;
 }
 
 QString ReplaceChar(const QVariant& value, QChar from, QChar to)

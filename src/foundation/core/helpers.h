@@ -30,6 +30,9 @@ QString SqlTime(const QTime& time);
 // 2350.5: shortest form, up to 15 significant digits, "." always, no quotes.
 QString SqlFloat(double value);
 // FieldText(value) in single quotes with inner quotes doubled: 'O''Brien'; NULL gives ''.
+// The literal stays on one line: line breaks and NUL become spaces as in SingleLine (a
+// statement's clauses are edited line by line, and the engine reads its text only up to a
+// NUL). Text that has to keep them goes to the statement as a bound parameter.
 QString SqlQuoted(const QVariant& value);
 // The integer in decimal; "0" for NULL or text that is no number.
 QString SqlInt(const QVariant& value);
@@ -67,7 +70,10 @@ int NextId(const QString& column, const QString& table = QString());
 
 // ---- Clause editing -------------------------------------------------------------------
 // The first line whose upper-cased text begins with the keyword (no leading blanks) is
-// replaced; without such a line the text comes back unchanged.
+// replaced; without such a line the text comes back unchanged. Lines are read as the
+// engine reads the statement: a line break inside a quoted literal or name or inside a
+// /* */ comment does not end a line, and a quote inside a comment opens no literal. So a
+// literal holding line breaks stays whole with the line it stands on.
 QString ReplaceOrderBy(const QString& text, const QString& order);    // "ORDER BY " order ";"
 QString ReplaceWhere(const QString& text, const QString& condition);  // "WHERE " condition
 QString AppendWhere(const QString& text, const QString& addition);    // line + addition
@@ -80,6 +86,8 @@ QString CenterText(const QString& text, int width);  // width/2 - length/2 space
 // ---- Other text helpers ---------------------------------------------------------------
 // Field n (from 1); every character of `separators` ends a field; missing fields are empty.
 QString NthField(const QString& separators, const QString& text, int n);
+// The text as one line: each line break (CR LF, LF or CR) and each NUL becomes one space.
+QString SingleLine(const QString& text);
 QString ReplaceChar(const QVariant& value, QChar from, QChar to);
 // Each line followed by the separator, then the last character dropped.
 QString JoinLines(const QString& text, const QString& separator);

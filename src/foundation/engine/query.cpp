@@ -225,15 +225,53 @@ bool ChangesRows(const QByteArray& sql)
            head.startsWith("REPLACE");
 }
 
-// The statements of a text: most texts hold one, maybe with a closing ";".
+const QString& SeveralStatements()
+{
+    static const QString message =
+        QStringLiteral("Egyszerre csak egy SQL utasítás futtatható; a szöveg több utasítást tartalmaz.");
+    return message;
+}
+
+// The statements of a text, split at ";" outside literals and comments; pieces of nothing
+// but comments are left out. Most texts hold one, maybe with a closing ";".
 QStringList Statements(const QString& text)
 {
-    const int semicolon = int(text.indexOf(QLatin1Char(';')));
-    if (semicolon < 0 || text.mid(semicolon + 1).trimmed().isEmpty()) {
+    const qsizetype semicolon = text.indexOf(QLatin1Char(';'));
+    if (semicolon < 0 || QStringView(text).mid(semicolon + 1).trimmed().isEmpty()) {
         const QString one = semicolon < 0 ? text.trimmed() : text.left(semicolon).trimmed();
         return one.isEmpty() ? QStringList() : QStringList{one};
     }
-    return sql::SplitStatements(text);
+    QStringList out;
+    for (const QString& piece : sql::SplitStatements(text)) {
+        try {
+            if (sql::Tokenize(piece).size() == 1)
+                continue;  // only the end: a comment
+        } catch (const sql::ParseError&) {
+            // The engine reports on it.
+        }
+        out << piece;
+    }
+    return out;
+}
+
+// True when the text after the statement the engine prepared holds more than white space
+// and comments. The engine prepares one statement and passes over the rest, which text
+// that the dialect's reader could not split may still hold.
+bool MoreFollows(sqlite3* h, const char* rest, const char* end)
+{
+    while (rest < end) {
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v2(h, rest, int(end - rest), &st, &tail);
+        const bool statement = rc != SQLITE_OK || st;  // what cannot be read counts as more
+        sqlite3_finalize(st);
+        if (statement)
+            return true;
+        if (!tail || tail <= rest)
+            break;
+        rest = tail;  // past a comment or an empty ";"
+    }
+    return false;
 }
 
 }  // namespace
@@ -295,26 +333,26 @@ void Query::run(bool keepRows)
     sqlite3* h = EngineHandle(m_db);
     if (!h)
         throw SqlError(QStringLiteral("Az adatbázis nincs megnyitva."), m_sql);
+    // One statement only: a text of several runs only as a script (ExecScript), so that
+    // text that reaches a statement can never add one of its own.
     const QStringList statements = Statements(m_sql);
     if (statements.isEmpty())
         throw SqlError(QStringLiteral("Nincs végrehajtható utasítás."), m_sql);
+    if (statements.size() > 1)
+        throw SqlError(SeveralStatements(), m_sql);
     auto state = engine::EngineState::Of(h);
-    for (int i = 0; i < statements.size(); ++i) {
-        // Each statement is read against the schema as the ones before it left it.
-        state->refresh();
-        const auto translation = state->translate(statements[i]);
-        if (!translation->error.isEmpty())
-            throw SqlError(translation->error, m_sql);
-        const bool rows = keepRows && i + 1 == statements.size();
-        if (translation->changesSchema) {
-            // The typed columns' checks follow the tables' definitions.
-            engine::SchemaChange change(h);
-            runTranslation(h, *translation, rows);
-            change.finish();
-            state->invalidate();
-        } else {
-            runTranslation(h, *translation, rows);
-        }
+    state->refresh();
+    const auto translation = state->translate(statements.first());
+    if (!translation->error.isEmpty())
+        throw SqlError(translation->error, m_sql);
+    if (translation->changesSchema) {
+        // The typed columns' checks follow the tables' definitions.
+        engine::SchemaChange change(h);
+        runTranslation(h, *translation, keepRows);
+        change.finish();
+        state->invalidate();
+    } else {
+        runTranslation(h, *translation, keepRows);
     }
     if (keepRows) {
         m_open = true;
@@ -333,15 +371,18 @@ void Query::runTranslation(sqlite3* h, const sql::Translation& tr, bool keepRows
             const QByteArray& text = tr.statements[k];
             const bool rows = keepRows && k + 1 == tr.statements.size();
             sqlite3_stmt* st = nullptr;
-            const int prepared = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr);
+            const char* tail = nullptr;
+            const int prepared = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, &tail);
             if (prepared != SQLITE_OK) {
                 const QString message = engine::ErrorMessage(h);
                 sqlite3_finalize(st);
                 throw SqlError(message, m_sql, prepared);
             }
+            Finalizer guard{st};
+            if (tail && MoreFollows(h, tail, text.constData() + text.size()))
+                throw SqlError(SeveralStatements(), m_sql);
             if (!st)
                 continue;  // nothing but a comment
-            Finalizer guard{st};
 
             const int params = sqlite3_bind_parameter_count(st);
             for (int p = 1; p <= params; ++p) {
@@ -502,4 +543,16 @@ void ExecStatement(const QSqlDatabase& db, const QString& text)
     Query q(db);
     q.setSql(text);
     q.exec();
+}
+
+void ExecScript(const QSqlDatabase& db, const QString& text, const std::function<void(Query&)>& each)
+{
+    for (const QString& statement : Statements(text)) {
+        Query q(db);
+        q.setSql(statement);
+        if (each)
+            each(q);
+        else
+            q.exec();
+    }
 }

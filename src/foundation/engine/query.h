@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTime>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,9 @@ enum class FieldKind { Unknown, Text, Integer, Float, Date, Time, Boolean, AutoI
 //
 // open() runs a query and keeps every row in memory: the result is a snapshot that stays
 // readable after later changes of the same table. exec() runs a command.
-// Both throw SqlError carrying the engine's message.
+// Both throw SqlError carrying the engine's message. Either runs exactly one statement (a
+// closing ";" and comments are allowed): a text of several is refused before anything runs.
+// Scripts run through ExecScript.
 //
 // Values come back typed by the column's declared type: DATE as QDate, TIME as QTime,
 // BOOLEAN as bool, INT/AUTOINC as qlonglong, FLOAT as double, CHAR as QString; NULL as an
@@ -93,5 +96,12 @@ private:
     qint64 m_lastInsertId = 0;
 };
 
-// Runs statement text on the connection without a result (convenience for scripts).
+// Runs one statement on the connection without a result.
 void ExecStatement(const QSqlDatabase& db, const QString& text);
+
+// A script: the statements of the text, split at ";" outside quoted literals and names and
+// outside comments, run one after another, each as its own Query (so each reads the schema
+// as the ones before it left it). Stops at the first SqlError; what ran before stays done.
+// Pieces of nothing but comments are left out. `each`, when given, runs every statement
+// itself on a Query set to it (to bind values or read rows); otherwise each is executed.
+void ExecScript(const QSqlDatabase& db, const QString& text, const std::function<void(Query&)>& each = {});

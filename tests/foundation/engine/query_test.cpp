@@ -169,14 +169,6 @@ TEST_F(QueryTest, RowsAffectedCountsOnlyTheCommand)
     EXPECT_EQ(q.numRowsAffected(), 0);
 }
 
-TEST_F(QueryTest, ScriptRunsStatementsInTurnAgainstTheChangedSchema)
-{
-    Exec(QStringLiteral("CREATE TABLE napi (datum DATE, PRIMARY KEY (datum));\n"
-                        "INSERT INTO napi (datum) VALUES ('05/01/2024');\n"
-                        "INSERT INTO napi (datum) VALUES ('05/02/2024');"));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT datum FROM napi WHERE datum > '05/01/2024';")), QStringLiteral("2024-05-02"));
-}
-
 TEST_F(QueryTest, OpenOfACommandIsRefusedBeforeItRuns)
 {
     Query q(m_db);
