@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -17,6 +16,7 @@
 #include "foundation/engine/query.h"
 #include "support/data_folder.h"
 #include "support/scripted_responder.h"
+#include "support/test_environment.h"
 
 namespace {
 
@@ -39,14 +39,9 @@ class CustomerFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_config.isValid());
-        qputenv("MORZSA_CONFIG_DIR", m_config.path().toUtf8());
-        InitFolders();
-        Beall = TBeall();
+        ASSERT_TRUE(m_env.isValid());
         ExecSql("INSERT INTO irsz (irsz,varos) VALUES ('1136','Budapest');");
     }
-    void TearDown() override { qunsetenv("MORZSA_CONFIG_DIR"); }
-
     // The form shown and active, so that focus moves as the operator's do.
     void Show(Tfrm_Ugyfel& form)
     {
@@ -72,7 +67,7 @@ protected:
         return QueryInt("SELECT COUNT(*) FROM ugyfel WHERE " + where + ";", -1);
     }
 
-    QTemporaryDir m_config;
+    TestEnvironment m_env;
     TempDataFolder m_folder{DemoFolder()};
     UseHelperConnection m_helpers{m_folder.connection()};
 };

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "desk/customer_history.h"
@@ -11,6 +10,7 @@
 #include "foundation/core/helpers.h"
 #include "foundation/core/settings.h"
 #include "support/data_folder.h"
+#include "support/test_environment.h"
 
 namespace {
 
@@ -52,10 +52,7 @@ class CustomerHistoryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_config.isValid());
-        qputenv("MORZSA_CONFIG_DIR", m_config.path().toUtf8());
-        InitFolders();
-        Beall = TBeall();
+        ASSERT_TRUE(m_env.isValid());
         const struct {
             int rendeles;
             const char* kiadva;
@@ -75,10 +72,9 @@ protected:
     void TearDown() override
     {
         PrintCustomerHistoryHook = nullptr;
-        qunsetenv("MORZSA_CONFIG_DIR");
     }
 
-    QTemporaryDir m_config;
+    TestEnvironment m_env;
     TempDataFolder m_folder{DemoFolder()};
     UseHelperConnection m_helpers{m_folder.connection()};
 };

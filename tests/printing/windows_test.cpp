@@ -63,7 +63,6 @@ protected:
     void TearDown() override
     {
         SetInstalledPrinterSource({});
-        Beall = TBeall();
         PrintingTest::TearDown();
     }
     void saveNames(std::initializer_list<std::pair<int, const char*>> rows)
