@@ -7,23 +7,30 @@
 #include <memory>
 
 #include "foundation/core/settings.h"
+#include "modal_script.h"
 #include "test_environment.h"
 
 namespace {
 
 // Every test runs in an environment of its own, made before its fixture and undone after
 // it, so a test that changes the settings, the clock or the settings folder cannot pass
-// that on to the next one.
+// that on to the next one; and a modal window nobody answers ends the test, not the run.
 class EnvironmentPerTest : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override
     {
         m_environment = std::make_unique<TestEnvironment>();
+        m_watchdog = std::make_unique<ModalWatchdog>(std::chrono::seconds(10));
     }
-    void OnTestEnd(const ::testing::TestInfo&) override { m_environment.reset(); }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        m_watchdog.reset();
+        m_environment.reset();
+    }
 
 private:
     std::unique_ptr<TestEnvironment> m_environment;
+    std::unique_ptr<ModalWatchdog> m_watchdog;
 };
 
 }  // namespace
