@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include "desk/customer_records.h"
 #include "desk/tfrm_ugyfel.h"
@@ -15,6 +14,8 @@
 #include "foundation/core/settings.h"
 #include "foundation/engine/query.h"
 #include "support/data_folder.h"
+#include "support/find_child.h"
+#include "support/modal_script.h"
 #include "support/scripted_responder.h"
 #include "support/test_environment.h"
 
@@ -225,25 +226,24 @@ TEST_F(CustomerFormTest, NewCustomerIsSavedThroughTheEntryPoint)
 {
     Beall.AlapVaros = "Budapest";
     int id = -2;
-    QTimer::singleShot(0, [this] {
-        auto* form = qobject_cast<Tfrm_Ugyfel*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
-        QApplication::setActiveWindow(form);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-        Enter(form->nameEdit(), "zöld ödön");
-        Enter(form->companyEdit(), "O'Reilly bt");
-        form->blockedCheck()->setChecked(true);
-        Enter(form->discountEdit(), "5");
-        Enter(form->streetCombo(), "lehel");
-        Enter(form->kindCombo(), "UTCA");
-        Enter(form->phoneEdit(), "06-30-1");
-        form->remarkMemo()->setPlainText(QString(300, 'r'));
+    ModalScript windows;
+    windows.on("frm_Ugyfel", [](QWidget* form) {
+        Enter(Child<QLineEdit>(form, "edtUgyfelNev"), "zöld ödön");
+        Enter(Child<QLineEdit>(form, "edtCegnev"), "O'Reilly bt");
+        Child<QCheckBox>(form, "chkTiltott")->setChecked(true);
+        Enter(Child<QLineEdit>(form, "edtKedvezmeny"), "5");
+        Enter(Child<QComboBox>(form, "cmbCim"), "lehel");
+        Enter(Child<QComboBox>(form, "cmbKozterulet"), "UTCA");
+        Enter(Child<QLineEdit>(form, "edtTelefon"), "06-30-1");
+        Child<QPlainTextEdit>(form, "memMegjegyzes")->setPlainText(QString(300, 'r'));
         // Ctrl+Enter right in the house number: the dot comes first.
-        form->houseEdit()->setFocus();
-        Type(form->houseEdit(), "7");
-        QTest::keyClick(form->houseEdit(), Qt::Key_Return, Qt::ControlModifier);
+        QLineEdit* house = Child<QLineEdit>(form, "edtHazszam");
+        house->setFocus();
+        Type(house, "7");
+        QTest::keyClick(house, Qt::Key_Return, Qt::ControlModifier);
     });
     id = EditCustomer(-1, nullptr);
+    EXPECT_EQ(windows.ran(), 1);
     ASSERT_GT(id, 20);
     Query q(m_folder.connection());
     q.setSql(QString("SELECT * FROM ugyfel WHERE ugyfel = %1;").arg(id));

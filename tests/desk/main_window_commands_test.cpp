@@ -1,13 +1,11 @@
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -18,6 +16,7 @@
 #include "foundation/core/settings.h"
 #include "main_window_fixture.h"
 #include "scripted_responder.h"
+#include "support/modal_script.h"
 
 namespace {
 
@@ -133,15 +132,10 @@ TEST_F(MainCommandsTest, EachRightGuardsItsCommands)
     setRights(true, true, true, true);
     m_window->runCommand(commandOf("Történet"));
     EXPECT_EQ(historyCalls, 1);
-    QString opened;
-    QTimer::singleShot(0, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            opened = modal->objectName();
-            static_cast<QDialog*>(modal)->reject();
-        }
-    });
+    ModalScript windows;
+    windows.on("frm_Felhasznalok", [](QWidget*) {});
     m_window->runCommand(commandOf("Felhasználók"));
-    EXPECT_EQ(opened, QStringLiteral("frm_Felhasznalok"));
+    EXPECT_EQ(windows.ran(), 1);
 }
 
 TEST_F(MainCommandsTest, CommandsCarryTheirKeysAndPlaces)

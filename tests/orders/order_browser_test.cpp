@@ -6,13 +6,13 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include "lifecycle_fixture.h"
 #include "orders/order_browser.h"
 #include "orders/order_commands.h"
 #include "orders/tfrm_rendelbong.h"
 #include "orders/tfrm_rendelbong1etel.h"
+#include "support/modal_script.h"
 
 namespace {
 
@@ -135,20 +135,6 @@ TEST_F(OrderBrowserTest, SearchByCustomerCourierCodeOrCourierName)
     }
 }
 
-// Closes the modal window that opens next after running `check` on it.
-template <class Window>
-void OnModal(std::function<void(Window*)> check, bool* seen)
-{
-    QTimer::singleShot(0, [check, seen] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        *seen = window != nullptr;
-        if (window) {
-            check(window);
-            window->reject();
-        }
-    });
-}
-
 TEST_F(OrderBrowserTest, OrderBrowserWindow)
 {
     Tfrm_RendelBong window;
@@ -243,7 +229,6 @@ TEST_F(OrderBrowserTest, SingleItemWindow)
 
 TEST_F(OrderBrowserTest, MainWindowCommandsAskPeriodAndItemFirst)
 {
-    bool seen = false;
     {
         ScriptedResponder dialogs;
         dialogs.answer("period", false);
@@ -253,23 +238,25 @@ TEST_F(OrderBrowserTest, MainWindowCommandsAskPeriodAndItemFirst)
         EXPECT_EQ(dialogs.last().kind, QStringLiteral("frm_CikkszamValaszt"));
     }
     QString label;
-    OnModal<Tfrm_RendelBong>([&](Tfrm_RendelBong* w) { label = w->periodLabel(); }, &seen);
     {
+        ModalScript windows;
+        windows.on<Tfrm_RendelBong>([&](Tfrm_RendelBong* w) { label = w->periodLabel(); });
         ScriptedResponder dialogs;
         dialogs.answer("period", true, QVariantList{kFrom, kTo});
         OrderBrowserCommand(nullptr);
         EXPECT_EQ(dialogs.last().value, QVariant(QVariantList{QDate(2024, 2, 15), kToday}));
+        EXPECT_EQ(windows.ran(), 1);
     }
-    EXPECT_TRUE(seen);
     EXPECT_EQ(label, QStringLiteral("Időszak: 2024.03.01 - 2024.03.10"));
 
-    OnModal<Tfrm_RendelBong1Etel>([&](Tfrm_RendelBong1Etel* w) { label = w->itemLabel(); }, &seen);
     {
+        ModalScript windows;
+        windows.on<Tfrm_RendelBong1Etel>([&](Tfrm_RendelBong1Etel* w) { label = w->itemLabel(); });
         ScriptedResponder dialogs;
         dialogs.answer("period", true, QVariantList{kFrom, kTo}).answer("frm_CikkszamValaszt", true, "401");
         SingleItemBrowserCommand(nullptr);
+        EXPECT_EQ(windows.ran(), 1);
     }
-    EXPECT_TRUE(seen);
     EXPECT_EQ(label, QStringLiteral("Somlói galuska"));
 }
 

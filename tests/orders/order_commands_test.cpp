@@ -3,12 +3,13 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include "foundation/core/password.h"
 #include "lifecycle_fixture.h"
 #include "orders/order_commands.h"
 #include "orders/tfrm_futarvalaszt.h"
+#include "support/find_child.h"
+#include "support/modal_script.h"
 
 namespace {
 
@@ -394,20 +395,14 @@ TEST_F(OrderCommandsTest, ChooseCourierThroughTheWindow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* window = qobject_cast<Tfrm_FutarValaszt*>(QApplication::activeModalWidget());
-            seen = window != nullptr;
-            if (!window)
-                return;
-            QTest::keyClicks(window->searchEdit(), "f02");
-            QTest::keyClick(window->searchEdit(), Qt::Key_Down);
-            QTest::keyClick(window->grid(), Qt::Key(c.key));
-            if (window->isVisible())
-                window->reject();
+        ModalScript windows;
+        windows.on("frm_FutarValaszt", [&](QWidget* window) {
+            QTest::keyClicks(Child<QLineEdit>(window, "edKeres"), "f02");
+            QTest::keyClick(Child<QLineEdit>(window, "edKeres"), Qt::Key_Down);
+            QTest::keyClick(Child<QTableView>(window, "grdFutar"), Qt::Key(c.key));
         });
         const CourierChoice chosen = ChooseCourierWithName(nullptr);
-        EXPECT_TRUE(seen);
+        EXPECT_EQ(windows.ran(), 1);
         EXPECT_EQ(chosen.futar, c.expected.futar);
         EXPECT_EQ(chosen.futar_nev, c.expected.futar_nev);
     }

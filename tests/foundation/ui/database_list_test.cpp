@@ -6,13 +6,14 @@
 #include <QListWidget>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include "foundation/ui/database_list.h"
 #include "foundation/ui/database_list_model.h"
 #include "foundation/ui/tfrm_adatbazis.h"
 #include "foundation/ui/tfrm_adatbazis_valaszt.h"
 #include "foundation/ui/tfrm_adatbazisok.h"
+#include "support/find_child.h"
+#include "support/modal_script.h"
 #include "support/scripted_responder.h"
 #include "ui_fixture.h"
 
@@ -124,13 +125,12 @@ TEST_F(DatabaseListTest, NewEntryThroughTheEditorFollowsTheChosenSortColumn)
     Settings().writeString("Adatbazis", "ConStr2", "Második;/m;");
     Tfrm_Adatbazisok window;
     window.show();
-    auto fillEditor = [](const QString& name, const QString& folder, bool ok) {
-        QTimer::singleShot(0, [=] {
-            auto* editor = qobject_cast<Tfrm_Adatbazis*>(QApplication::activeModalWidget());
-            ASSERT_NE(editor, nullptr);
-            editor->nameEdit()->setText(name);
-            editor->folderEdit()->setText(folder);
-            (ok ? editor->okButton() : editor->cancelButton())->click();
+    ModalScript windows;
+    auto fillEditor = [&windows](const QString& name, const QString& folder, bool ok) {
+        windows.on("frm_Adatbazis", [=](QWidget* editor) {
+            Child<QLineEdit>(editor, "edtNev")->setText(name);
+            Child<QLineEdit>(editor, "edtUtvonal")->setText(folder);
+            Child<QPushButton>(editor, ok ? "btnOK" : "btnMegsem")->click();
         });
     };
     fillEditor("Eldobott", "/x", false);

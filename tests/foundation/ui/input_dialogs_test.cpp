@@ -5,13 +5,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 #include "foundation/ui/input_dialogs.h"
 #include "foundation/ui/tfrm_datumbe.h"
 #include "foundation/ui/tfrm_idoszak.h"
 #include "foundation/ui/tfrm_inp.h"
 #include "foundation/ui/tfrm_radio.h"
+#include "support/find_child.h"
+#include "support/modal_script.h"
 #include "support/scripted_responder.h"
 #include "ui_fixture.h"
 
@@ -81,25 +82,24 @@ TEST_F(InputDialogsTest, NumberDialogSwallowsOtherCharactersAndBackspace)
 TEST_F(InputDialogsTest, InputNumberShowsTheRealDialogAndCancelKeepsTheValue)
 {
     double value = 3;
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<Tfrm_Inp*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    ModalScript windows;
+    windows.on("frm_Inp", [](QWidget* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Kedvezmény");
-        dialog->edit()->selectAll();
-        QTest::keyClicks(dialog->edit(), "12,75");
-        QTest::keyClick(dialog->edit(), Qt::Key_Return);
+        QLineEdit* edit = Child<QLineEdit>(dialog, "edtErtek");
+        edit->selectAll();
+        QTest::keyClicks(edit, "12,75");
+        QTest::keyClick(edit, Qt::Key_Return);
     });
     EXPECT_TRUE(InputNumber("Kedvezmény", "Add meg a kedvezményt!", &value));
     EXPECT_DOUBLE_EQ(value, 12.75);
 
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<Tfrm_Inp*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        QTest::keyClicks(dialog->edit(), "9");
-        QTest::keyClick(dialog->edit(), Qt::Key_Escape);
+    windows.on("frm_Inp", [](QWidget* dialog) {
+        QTest::keyClicks(Child<QLineEdit>(dialog, "edtErtek"), "9");
+        QTest::keyClick(Child<QLineEdit>(dialog, "edtErtek"), Qt::Key_Escape);
     });
     EXPECT_FALSE(InputNumber("Kedvezmény", "Add meg a kedvezményt!", &value));
     EXPECT_DOUBLE_EQ(value, 12.75);
+    EXPECT_EQ(windows.ran(), 2);
 }
 
 TEST_F(InputDialogsTest, ChoiceItemsSkipEmptyPiecesWithinTheFirstTwenty)
