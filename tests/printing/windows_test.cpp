@@ -196,7 +196,7 @@ TEST_F(PrintingWindowTest, UpAndDownMoveTheCurrentProfile)
         window.show();
         QApplication::setActiveWindow(&window);
         window.setCurrentRow(2);
-        QTest::keyClick(window.grid(), Qt::Key_F7);
+        QTest::keyClick(Child<QTableView>(&window, "grdNyomtatok"), Qt::Key_F7);
         EXPECT_EQ(Names(window), (QStringList{"1 a", "2 c", "3 b"}));
         EXPECT_EQ(window.currentRow(), 1);
         EXPECT_EQ(window.statusText()->text(), "3: 2");
@@ -205,7 +205,7 @@ TEST_F(PrintingWindowTest, UpAndDownMoveTheCurrentProfile)
         EXPECT_EQ(window.currentRow(), 0);
         window.aFeljebbExecute();  // first: nothing
         EXPECT_EQ(Names(window), (QStringList{"1 c", "2 a", "3 b"}));
-        QTest::keyClick(window.grid(), Qt::Key_F8);
+        QTest::keyClick(Child<QTableView>(&window, "grdNyomtatok"), Qt::Key_F8);
         EXPECT_EQ(Names(window), (QStringList{"1 a", "2 c", "3 b"}));
         window.setCurrentRow(2);
         window.aLejjebbExecute();  // last: nothing
@@ -395,12 +395,12 @@ TEST_F(PrintingWindowTest, OutputChoiceDialog)
     {
         Tfrm_NyomtatasTipusa dialog;
         EXPECT_EQ(dialog.selectedIndex(), 0);
-        EXPECT_EQ(dialog.picture()->property("choice").toInt(), 0);
-        const QPixmap first = dialog.picture()->pixmap();
+        EXPECT_EQ(Child<QLabel>(&dialog, "imgTipus")->property("choice").toInt(), 0);
+        const QPixmap first = Child<QLabel>(&dialog, "imgTipus")->pixmap();
         dialog.findChildren<QRadioButton*>().at(2)->click();
         EXPECT_EQ(dialog.selectedIndex(), 2);
-        EXPECT_EQ(dialog.picture()->property("choice").toInt(), 2);
-        EXPECT_NE(dialog.picture()->pixmap().cacheKey(), first.cacheKey());
+        EXPECT_EQ(Child<QLabel>(&dialog, "imgTipus")->property("choice").toInt(), 2);
+        EXPECT_NE(Child<QLabel>(&dialog, "imgTipus")->pixmap().cacheKey(), first.cacheKey());
     }
     ModalScript windows;
     windows.on("frm_NyomtatasTipusa", [](QWidget* dialog) {

@@ -65,30 +65,31 @@ TEST_F(DatabaseListTest, OkRefusesAMissingFolderButDoubleClickDoesNot)
     {
         Tfrm_AdatbazisValaszt dialog(names, entries, "Választás");
         dialog.show();
-        EXPECT_EQ(dialog.list()->currentRow(), 0);
-        dialog.okButton()->click();
+        EXPECT_EQ(Child<QListWidget>(&dialog, "lbAdatbazisok")->currentRow(), 0);
+        Child<QPushButton>(&dialog, "btnOK")->click();
         EXPECT_EQ(dialogs.kinds(), QStringList({"error"}));
         EXPECT_EQ(dialogs.last().text, "Nem létező adatbázis mappa");
         EXPECT_TRUE(dialog.isVisible());
 
-        dialog.list()->setCurrentRow(1);
-        QTest::keyClick(dialog.list(), Qt::Key_Return);
+        Child<QListWidget>(&dialog, "lbAdatbazisok")->setCurrentRow(1);
+        QTest::keyClick(Child<QListWidget>(&dialog, "lbAdatbazisok"), Qt::Key_Return);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.chosenIndex(), 1);
     }
     {
         Tfrm_AdatbazisValaszt dialog(names, entries, "Választás");
         dialog.show();
-        const QRect first = dialog.list()->visualItemRect(dialog.list()->item(0));
-        QTest::mouseClick(dialog.list()->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
-        QTest::mouseDClick(dialog.list()->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+        QListWidget* list = Child<QListWidget>(&dialog, "lbAdatbazisok");
+        const QRect first = list->visualItemRect(list->item(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.chosenIndex(), 0);
     }
     {
         Tfrm_AdatbazisValaszt dialog(names, entries, "Választás");
         dialog.show();
-        dialog.cancelButton()->click();
+        Child<QPushButton>(&dialog, "btnMegsem")->click();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
         EXPECT_EQ(dialog.chosenIndex(), -1);
     }
