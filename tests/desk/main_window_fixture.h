@@ -7,6 +7,7 @@
 
 #include "desk/tfrm_main.h"
 #include "foundation/core/schema.h"
+#include "support/find_child.h"
 #include "support/test_environment.h"
 
 // Readable failures: QString printed as text.

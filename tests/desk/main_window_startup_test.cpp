@@ -73,8 +73,8 @@ TEST_F(MainStartupTest, EmptyListsLeaveTheCustomerCommandsWithNothingToDo)
     EXPECT_EQ(w.statusPanel(0), QStringLiteral("0: 0"));
     for (const char* command : {"aTorol", "aTerkep1", "aKorabbi", "aSzerkeszt", "aFrissit", "aSzur", "aSorrendFordit"})
         w.runCommand(QString::fromLatin1(command));
-    w.customerSearch()->setText(QStringLiteral("x"));
-    w.orderSearch()->setText(QStringLiteral("1"));
+    Child<QLineEdit>(&w, "edKeres")->setText(QStringLiteral("x"));
+    Child<QLineEdit>(&w, "edRendelesKeres")->setText(QStringLiteral("1"));
     EXPECT_EQ(edited, std::vector<int>({-1}));
     EXPECT_EQ(w.currentCustomerId(), -1);
 }
