@@ -12,6 +12,7 @@
 #include "orders/order_commands.h"
 #include "orders/tfrm_rendelbong.h"
 #include "orders/tfrm_rendelbong1etel.h"
+#include "support/find_child.h"
 #include "support/modal_script.h"
 
 namespace {
@@ -147,7 +148,7 @@ TEST_F(OrderBrowserTest, OrderBrowserWindow)
     EXPECT_EQ(window.statusPanel(0), QStringLiteral("3: 1"));
     QStringList shown;
     for (int c = 0; c < window.model()->columnCount(); ++c)
-        if (!window.grid()->isColumnHidden(c))
+        if (!Child<QTableView>(&window, "grdRendel")->isColumnHidden(c))
             shown << window.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() + ' ' +
                          window.model()->data(window.model()->index(2, c), Qt::DisplayRole).toString();
     EXPECT_EQ(shown, QStringList({"Dátum 2024.03.08", "Ügyfél Kiss Anna", "Futár Fehér Dániel", "Ár 3 940"}));
@@ -161,15 +162,15 @@ TEST_F(OrderBrowserTest, OrderBrowserWindow)
     EXPECT_TRUE(window.action("aFutar")->isChecked());
     EXPECT_EQ(window.statusPanel(2), QStringLiteral("Futár: Fehér Dániel"));
     EXPECT_EQ(Rows(*window.model()), (std::vector<Row>{kKissRow}));
-    window.grid()->setFocus();
-    QTest::keyClick(window.grid(), Qt::Key_K);
-    EXPECT_EQ(window.searchEdit()->text(), QStringLiteral("k"));
+    Child<QTableView>(&window, "grdRendel")->setFocus();
+    QTest::keyClick(Child<QTableView>(&window, "grdRendel"), Qt::Key_K);
+    EXPECT_EQ(Child<QLineEdit>(&window, "edKeres")->text(), QStringLiteral("k"));
     // The next letter goes on after it, not over it.
     QTest::qWait(10);
-    QTest::keyClick(window.searchEdit(), Qt::Key_I);
-    EXPECT_EQ(window.searchEdit()->text(), QStringLiteral("ki"));
+    QTest::keyClick(Child<QLineEdit>(&window, "edKeres"), Qt::Key_I);
+    EXPECT_EQ(Child<QLineEdit>(&window, "edKeres")->text(), QStringLiteral("ki"));
     EXPECT_EQ(Rows(*window.model()), (std::vector<Row>{kKissRow}));
-    window.grid()->horizontalHeader()->sectionClicked(window.model()->columnOf("ugyfel_nev"));
+    Child<QTableView>(&window, "grdRendel")->horizontalHeader()->sectionClicked(window.model()->columnOf("ugyfel_nev"));
     EXPECT_TRUE(window.model()->sql().endsWith(QStringLiteral("\nORDER BY ugyfel_nev;")));
     EXPECT_EQ(Rows(*window.model()), (std::vector<Row>{kKissRow}));
     {
@@ -182,13 +183,13 @@ TEST_F(OrderBrowserTest, OrderBrowserWindow)
         EXPECT_FALSE(listing.contains(QStringLiteral("Kovács")));
     }
     // Pressed again it shows every courier.
-    window.searchEdit()->clear();
+    Child<QLineEdit>(&window, "edKeres")->clear();
     window.action("aFutar")->trigger();
     EXPECT_FALSE(window.action("aFutar")->isChecked());
     EXPECT_EQ(Rows(*window.model()).size(), 3u);
 
     // A new period starts from a month ago and today, and from the whole list.
-    window.searchEdit()->setText("kov");
+    Child<QLineEdit>(&window, "edKeres")->setText("kov");
     {
         ScriptedResponder dialogs;
         dialogs.answer("period", true, QVariantList{QDate(2024, 3, 8), QDate(2024, 3, 8)});
@@ -196,7 +197,7 @@ TEST_F(OrderBrowserTest, OrderBrowserWindow)
         EXPECT_EQ(dialogs.last().value, QVariant(QVariantList{QDate(2024, 2, 15), kToday}));
     }
     EXPECT_EQ(window.periodLabel(), QStringLiteral("Időszak: 2024.03.08 - 2024.03.08"));
-    EXPECT_EQ(window.searchEdit()->text(), QString());
+    EXPECT_EQ(Child<QLineEdit>(&window, "edKeres")->text(), QString());
     EXPECT_EQ(Rows(*window.model()), (std::vector<Row>{kKissRow}));
 }
 

@@ -349,8 +349,8 @@ TEST_F(OrderCommandsTest, CourierChoiceWindow)
     window.show();
     auto listed = [&] {
         QStringList rows;
-        for (int r = 0; r < window.grid()->model()->rowCount(); ++r)
-            rows << window.grid()->model()->index(r, 0).data().toString();
+        for (int r = 0; r < Child<QTableView>(&window, "grdFutar")->model()->rowCount(); ++r)
+            rows << Child<QTableView>(&window, "grdFutar")->model()->index(r, 0).data().toString();
         return rows;
     };
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Futár választás"));
@@ -359,24 +359,25 @@ TEST_F(OrderCommandsTest, CourierChoiceWindow)
     EXPECT_EQ(window.positionText(), QStringLiteral("3: 1"));
 
     // Sorted by name: Bodnár, Fehér, Kis.
-    window.grid()->horizontalHeader()->sectionClicked(1);
+    Child<QTableView>(&window, "grdFutar")->horizontalHeader()->sectionClicked(1);
     EXPECT_EQ(listed(), QStringList({"F03", "F02", "F01"}));
 
     // A letter typed into the list starts a new search; the sort order stays.
-    window.grid()->setFocus();
-    QTest::keyClick(window.grid(), Qt::Key_F);
-    EXPECT_EQ(window.searchEdit()->text(), QStringLiteral("f"));
+    Child<QTableView>(&window, "grdFutar")->setFocus();
+    QTest::keyClick(Child<QTableView>(&window, "grdFutar"), Qt::Key_F);
+    EXPECT_EQ(Child<QLineEdit>(&window, "edKeres")->text(), QStringLiteral("f"));
     EXPECT_EQ(listed(), QStringList({"F03", "F02", "F01"}));  // every code has an F
-    window.searchEdit()->clear();
-    QTest::keyClick(window.searchEdit(), Qt::Key_H);
-    QTest::sendKeyEvent(QTest::Click, window.searchEdit(), Qt::Key_unknown, QStringLiteral("é"), Qt::NoModifier);
+    Child<QLineEdit>(&window, "edKeres")->clear();
+    QTest::keyClick(Child<QLineEdit>(&window, "edKeres"), Qt::Key_H);
+    QTest::sendKeyEvent(QTest::Click, Child<QLineEdit>(&window, "edKeres"), Qt::Key_unknown, QStringLiteral("é"),
+                        Qt::NoModifier);
     EXPECT_EQ(listed(), QStringList({"F02"}));  // Fehér
     EXPECT_EQ(window.countText(), QStringLiteral("Futárok száma: 1"));
     EXPECT_TRUE(window.sql().contains(QStringLiteral("(UPPER(futar_nev) LIKE '%HÉ%'))\nORDER BY futar_nev;")));
 
-    window.searchEdit()->clear();
-    QTest::keyClick(window.searchEdit(), Qt::Key_Down);
-    QTest::keyClick(window.grid(), Qt::Key_Down);
+    Child<QLineEdit>(&window, "edKeres")->clear();
+    QTest::keyClick(Child<QLineEdit>(&window, "edKeres"), Qt::Key_Down);
+    QTest::keyClick(Child<QTableView>(&window, "grdFutar"), Qt::Key_Down);
     EXPECT_EQ(window.positionText(), QStringLiteral("3: 2"));
     EXPECT_EQ(window.chosen().futar, QStringLiteral("F02"));
     EXPECT_EQ(window.chosen().futar_nev, QStringLiteral("Fehér Dániel"));
