@@ -142,7 +142,8 @@ TEST_F(DatabaseListTest, NewEntryThroughTheEditorFollowsTheChosenSortColumn)
     ASSERT_EQ(window.model()->rowCount(), 3);
     EXPECT_EQ(window.model()->entry(window.currentRow()).name, "Harmadik");
 
-    window.grid()->sortByColumn(1, Qt::AscendingOrder);  // as a click on "elérési útvonal"
+    // As a click on "elérési útvonal".
+    Child<QTableView>(&window, "grdAdatbazisok")->sortByColumn(1, Qt::AscendingOrder);
     window.accept();
     EXPECT_EQ(listKeys(), QStringList({"Harmadik;/a;", "Második;/m;", "Első;/z;"}));
 }

@@ -130,7 +130,7 @@ TEST_F(InputDialogsTest, ChoiceDialogReturnsTheIndexAmongNonEmptyPieces)
     // A start outside the list selects nothing; OK then gives -1.
     Tfrm_Radio none(5, {"LPT1", "LPT2"}, "Port választás");
     none.show();
-    none.okButton()->click();
+    Child<QPushButton>(&none, "btnOK")->click();
     EXPECT_EQ(none.selectedIndex(), -1);
 }
 
@@ -205,7 +205,7 @@ TEST_F(InputDialogsTest, PeriodEnterWalksFieldsCtrlEnterAcceptsWithoutChecking)
     again.show();
     QApplication::setActiveWindow(&again);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
-    again.toPicker()->setFocus();
+    Child<QDateEdit>(&again, "dtpIg")->setFocus();
     for (int i = 0; i < 8 && again.isVisible(); ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(again.result(), QDialog::Accepted);
