@@ -183,7 +183,6 @@ TEST_F(LoginTest, NewPasswordAfterAValidCheck)
 
 TEST_F(LoginTest, CheckedUserStaysInForceWhenTheDialogIsCancelled)
 {
-    Beall = TBeall();
     Tfrm_Belep dialog;
     ScriptedResponder dialogs;
     dialogs.answer("inputtext", false);
