@@ -1,12 +1,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include "foundation/core/helpers.h"
 #include "foundation/core/settings.h"
 #include "foundation/engine/database.h"
 #include "support/data_folder.h"
+#include "support/test_environment.h"
 
 // A data folder opened as the program's connection, with Anna (administrator, password
 // "kulcs", hashed) and Bela (the plain password "regi" of an old folder, no administrator,
@@ -25,16 +24,11 @@ protected:
     }
     void SetUp() override
     {
-        qputenv("MORZSA_CONFIG_DIR", m_config.path().toUtf8());
-        InitFolders();
-        Beall = TBeall();
         ExecSql(QStringLiteral("INSERT INTO pwd (felhasznalo,jelszo,sa,forgvisszanez,nyomtathat,torzsadat) "
                                "VALUES ('Bela','regi',False,%1);")
                     .arg(QString::fromLatin1(m_belaRights)));
     }
-    void TearDown() override { qunsetenv("MORZSA_CONFIG_DIR"); }
-
     const char* m_belaRights;
-    QTemporaryDir m_config;
+    TestEnvironment m_env;
     TempDataFolder m_folder{WithAdmin(), QString::fromLatin1(kConnectionName)};
 };

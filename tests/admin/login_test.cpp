@@ -16,6 +16,7 @@
 #include "foundation/core/password.h"
 #include "foundation/core/settings.h"
 #include "foundation/engine/database.h"
+#include "support/find_child.h"
 #include "support/scripted_responder.h"
 
 #include "admin_fixture.h"
@@ -33,12 +34,12 @@ protected:
     }
 
     // Fills the dialog and presses a button; the dialog's result afterwards.
-    static int Press(Tfrm_Belep& dialog, const QString& name, const QString& password, QPushButton* button)
+    static int Press(Tfrm_Belep& dialog, const QString& name, const QString& password, const char* button)
     {
         dialog.setResult(-1);
-        dialog.nameEdit()->setText(name);
-        dialog.passwordEdit()->setText(password);
-        button->click();
+        Child<QLineEdit>(&dialog, "edFelhasznalo")->setText(name);
+        Child<QLineEdit>(&dialog, "edJelszo")->setText(password);
+        Child<QPushButton>(&dialog, button)->click();
         return dialog.result();
     }
 
@@ -62,7 +63,7 @@ TEST_F(LoginTest, OkChecksNameAndPasswordExactly)
         ScriptedResponder dialogs;
         if (!c.accepted)
             dialogs.ok();
-        const int result = Press(dialog, QString::fromUtf8(c.name), QString::fromUtf8(c.password), dialog.okButton());
+        const int result = Press(dialog, QString::fromUtf8(c.name), QString::fromUtf8(c.password), "btnOK");
         EXPECT_EQ(result, c.accepted ? int(QDialog::Accepted) : -1);
         if (c.accepted) {
             EXPECT_EQ(Beall.BelepettNev, QString::fromUtf8(c.name));
@@ -91,7 +92,7 @@ TEST_F(LoginTest, PlainPasswordThatCannotBeUpgradedStillLogsIn)
 
     Tfrm_Belep dialog;
     ScriptedResponder dialogs;
-    EXPECT_EQ(Press(dialog, "Bela", "regi", dialog.okButton()), int(QDialog::Accepted));
+    EXPECT_EQ(Press(dialog, "Bela", "regi", "btnOK"), int(QDialog::Accepted));
     EXPECT_TRUE(dialogs.asked().empty());
     EXPECT_EQ(Beall.BelepettNev, QStringLiteral("Bela"));
     EXPECT_TRUE(Beall.torzsadat);
@@ -130,9 +131,9 @@ TEST(GuardedStep, ErrorsAreShownAndStopTheStep)
 TEST_F(LoginTest, TypedTextIsLimitedToTenCharacters)
 {
     Tfrm_Belep dialog;
-    EXPECT_EQ(dialog.nameEdit()->maxLength(), 10);
-    EXPECT_EQ(dialog.passwordEdit()->maxLength(), 10);
-    EXPECT_EQ(dialog.passwordEdit()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "edFelhasznalo")->maxLength(), 10);
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "edJelszo")->maxLength(), 10);
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "edJelszo")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Belépés azonosítás"));
 }
 
@@ -168,7 +169,7 @@ TEST_F(LoginTest, NewPasswordAfterAValidCheck)
             dialogs.answer("inputtext", input.isValid(), input);
         if (c.kinds.last() == QLatin1String("error") || c.kinds.last() == QLatin1String("info"))
             dialogs.ok();
-        const int result = Press(dialog, "Anna", QString::fromUtf8(c.password), dialog.newPasswordButton());
+        const int result = Press(dialog, "Anna", QString::fromUtf8(c.password), "btnUjJelszo");
         EXPECT_EQ(result, -1);  // the dialog stays open
         EXPECT_EQ(dialogs.kinds(), c.kinds);
         EXPECT_EQ(dialogs.last().text, c.lastText);
@@ -182,12 +183,11 @@ TEST_F(LoginTest, NewPasswordAfterAValidCheck)
 
 TEST_F(LoginTest, CheckedUserStaysInForceWhenTheDialogIsCancelled)
 {
-    Beall = TBeall();
     Tfrm_Belep dialog;
     ScriptedResponder dialogs;
     dialogs.answer("inputtext", false);
-    Press(dialog, "Bela", "regi", dialog.newPasswordButton());
-    dialog.cancelButton()->click();
+    Press(dialog, "Bela", "regi", "btnUjJelszo");
+    Child<QPushButton>(&dialog, "btnMegsem")->click();
     EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
     EXPECT_EQ(Beall.BelepettNev, QStringLiteral("Bela"));
     EXPECT_TRUE(Beall.torzsadat);

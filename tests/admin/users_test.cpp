@@ -13,6 +13,7 @@
 #include "foundation/core/password.h"
 #include "foundation/core/settings.h"
 #include "foundation/engine/database.h"
+#include "support/find_child.h"
 #include "support/scripted_responder.h"
 
 #include "admin_fixture.h"
@@ -43,14 +44,14 @@ struct EditorInput {
 int Fill(Tfrm_Felhasznalo& editor, const EditorInput& in)
 {
     editor.setResult(-1);
-    editor.nameEdit()->setText(QString::fromUtf8(in.name));
-    editor.passwordEdit()->setText(QString::fromUtf8(in.password));
-    editor.againEdit()->setText(QString::fromUtf8(in.again));
-    editor.saBox()->setChecked(in.sa);
-    editor.torzsadatBox()->setChecked(in.torzsadat);
-    editor.nyomtathatBox()->setChecked(in.nyomtathat);
-    editor.forgvisszanezBox()->setChecked(in.forgvisszanez);
-    editor.okButton()->click();
+    Child<QLineEdit>(&editor, "edFelhasznalo")->setText(QString::fromUtf8(in.name));
+    Child<QLineEdit>(&editor, "edJelszo")->setText(QString::fromUtf8(in.password));
+    Child<QLineEdit>(&editor, "edJelszo2")->setText(QString::fromUtf8(in.again));
+    Child<QCheckBox>(&editor, "cbSa")->setChecked(in.sa);
+    Child<QCheckBox>(&editor, "cbTorzsadat")->setChecked(in.torzsadat);
+    Child<QCheckBox>(&editor, "cbNyomtathat")->setChecked(in.nyomtathat);
+    Child<QCheckBox>(&editor, "cbForgvisszanez")->setChecked(in.forgvisszanez);
+    Child<QPushButton>(&editor, "btnOK")->click();
     return editor.result();
 }
 
@@ -110,21 +111,21 @@ TEST_F(UsersTest, EditorShowsTheRowButNeverThePassword)
     EXPECT_EQ(all[0].felhasznalo, QStringLiteral("Anna"));
     Tfrm_Felhasznalo editor(all[1].felhasznalo, all[1]);
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Felhasználó adatainak szerkesztése"));
-    EXPECT_EQ(editor.nameEdit()->text(), QStringLiteral("Bela"));
-    EXPECT_TRUE(editor.passwordEdit()->text().isEmpty());
-    EXPECT_TRUE(editor.againEdit()->text().isEmpty());
-    EXPECT_EQ(editor.passwordEdit()->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(editor.passwordEdit()->maxLength(), 10);
-    EXPECT_FALSE(editor.saBox()->isChecked());
-    EXPECT_TRUE(editor.nyomtathatBox()->isChecked());
-    EXPECT_FALSE(editor.torzsadatBox()->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(&editor, "edFelhasznalo")->text(), QStringLiteral("Bela"));
+    EXPECT_TRUE(Child<QLineEdit>(&editor, "edJelszo")->text().isEmpty());
+    EXPECT_TRUE(Child<QLineEdit>(&editor, "edJelszo2")->text().isEmpty());
+    EXPECT_EQ(Child<QLineEdit>(&editor, "edJelszo")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Child<QLineEdit>(&editor, "edJelszo")->maxLength(), 10);
+    EXPECT_FALSE(Child<QCheckBox>(&editor, "cbSa")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(&editor, "cbNyomtathat")->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(&editor, "cbTorzsadat")->isChecked());
 }
 
 TEST_F(UsersTest, WindowListsUsersByNameAndDeletesAfterConfirmation)
 {
     Tfrm_Felhasznalok window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Felhasználók adatai"));
-    QAbstractItemModel* model = window.grid()->model();
+    QAbstractItemModel* model = Child<QTableView>(&window, "grdFelhasznalok")->model();
     ASSERT_EQ(model->rowCount(), 2);
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("rendszergazda"));
     EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("törzsadat szerk."));

@@ -2,13 +2,12 @@
 
 #include <QApplication>
 #include <QListWidget>
-#include <QPointer>
-#include <QTimer>
 
 #include "desk/app_setup.h"
 #include "foundation/report/report_source.h"
 #include "printing/report_output.h"
-#include "reports/tfrm_hatarolt.h"
+#include "support/find_child.h"
+#include "support/modal_script.h"
 
 namespace {
 
@@ -22,30 +21,15 @@ TEST(AppSetup, ReportExportOpensTheDelimitedExportWindowOnTheRows)
     rows.addRow({QStringLiteral("F02"), QStringLiteral("Fehér Dániel")});
 
     QStringList fields;
-    QString seen;
-    int tries = 0;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal && ++tries < 500)
-            return;
-        poll.stop();
-        if (!modal)
-            return;
-        seen = modal->objectName();
-        if (auto* dialog = qobject_cast<Tfrm_Hatarolt*>(modal)) {
-            for (int i = 0; i < dialog->fieldList()->count(); ++i)
-                fields << dialog->fieldList()->item(i)->text();
-            dialog->reject();
-        } else if (auto* other = qobject_cast<QDialog*>(modal)) {
-            other->reject();
-        }
+    ModalScript windows;
+    windows.on("frm_Hatarolt", [&](QWidget* w) {
+        const QListWidget* list = Child<QListWidget>(w, "lstMezok");
+        for (int i = 0; i < list->count(); ++i)
+            fields << list->item(i)->text();
     });
-    poll.start();
     ExportReportRows(rows);
     SetReportExporter({});
-    EXPECT_EQ(seen, QStringLiteral("frm_Hatarolt"));
+    EXPECT_EQ(windows.ran(), 1);
     EXPECT_EQ(fields, QStringList({QStringLiteral("kod"), QStringLiteral("nev")}));
 }
 

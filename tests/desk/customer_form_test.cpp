@@ -6,9 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include "desk/customer_records.h"
 #include "desk/tfrm_ugyfel.h"
@@ -16,7 +14,10 @@
 #include "foundation/core/settings.h"
 #include "foundation/engine/query.h"
 #include "support/data_folder.h"
+#include "support/find_child.h"
+#include "support/modal_script.h"
 #include "support/scripted_responder.h"
+#include "support/test_environment.h"
 
 namespace {
 
@@ -39,14 +40,9 @@ class CustomerFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_config.isValid());
-        qputenv("MORZSA_CONFIG_DIR", m_config.path().toUtf8());
-        InitFolders();
-        Beall = TBeall();
+        ASSERT_TRUE(m_env.isValid());
         ExecSql("INSERT INTO irsz (irsz,varos) VALUES ('1136','Budapest');");
     }
-    void TearDown() override { qunsetenv("MORZSA_CONFIG_DIR"); }
-
     // The form shown and active, so that focus moves as the operator's do.
     void Show(Tfrm_Ugyfel& form)
     {
@@ -72,7 +68,7 @@ protected:
         return QueryInt("SELECT COUNT(*) FROM ugyfel WHERE " + where + ";", -1);
     }
 
-    QTemporaryDir m_config;
+    TestEnvironment m_env;
     TempDataFolder m_folder{DemoFolder()};
     UseHelperConnection m_helpers{m_folder.connection()};
 };
@@ -83,27 +79,27 @@ TEST_F(CustomerFormTest, NewCustomerStartsWithDefaultsAndFilledLists)
     Tfrm_Ugyfel form;
     ASSERT_TRUE(form.open(-1));
     EXPECT_EQ(form.windowTitle(), "Ügyfél");
-    EXPECT_EQ(form.cardEdit()->text(), "01021");
-    EXPECT_EQ(form.townCombo()->currentText(), "Szeged");
-    EXPECT_EQ(form.discountEdit()->text(), "0");
-    EXPECT_FALSE(form.blockedCheck()->isChecked());
-    EXPECT_EQ(form.countEdit()->text(), "0");
-    EXPECT_EQ(form.totalEdit()->text(), "0");
-    EXPECT_EQ(form.lastOrderEdit()->text(), "");
-    EXPECT_TRUE(form.nameEdit()->text().isEmpty());
+    EXPECT_EQ(Child<QLineEdit>(&form, "edtUgyfelkod")->text(), "01021");
+    EXPECT_EQ(Child<QComboBox>(&form, "cmbVaros")->currentText(), "Szeged");
+    EXPECT_EQ(Child<QLineEdit>(&form, "edtKedvezmeny")->text(), "0");
+    EXPECT_FALSE(Child<QCheckBox>(&form, "chkTiltott")->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(&form, "edtMszam")->text(), "0");
+    EXPECT_EQ(Child<QLineEdit>(&form, "edtMertek")->text(), "0");
+    EXPECT_EQ(Child<QLineEdit>(&form, "edtUrendel")->text(), "");
+    EXPECT_TRUE(Child<QLineEdit>(&form, "edtUgyfelNev")->text().isEmpty());
     // Distinct values on file, NULL as an empty item, in Hungarian order.
     QStringList kinds;
-    for (int i = 0; i < form.kindCombo()->count(); ++i)
-        kinds << form.kindCombo()->itemText(i);
+    for (int i = 0; i < Child<QComboBox>(&form, "cmbKozterulet")->count(); ++i)
+        kinds << Child<QComboBox>(&form, "cmbKozterulet")->itemText(i);
     EXPECT_EQ(kinds, QStringList({"körút", "út", "utca", "útja"}));
-    EXPECT_EQ(form.townCombo()->count(), 1);
+    EXPECT_EQ(Child<QComboBox>(&form, "cmbVaros")->count(), 1);
     EXPECT_GE(form.pictureIndex(), 0);
     EXPECT_LE(form.pictureIndex(), 2);
 
     Show(form);
-    EXPECT_TRUE(form.nameEdit()->hasFocus());
-    EXPECT_EQ(form.townCombo()->lineEdit()->cursorPosition(), 1);
-    EXPECT_FALSE(form.townCombo()->lineEdit()->hasSelectedText());
+    EXPECT_TRUE(Child<QLineEdit>(&form, "edtUgyfelNev")->hasFocus());
+    EXPECT_EQ(Child<QComboBox>(&form, "cmbVaros")->lineEdit()->cursorPosition(), 1);
+    EXPECT_FALSE(Child<QComboBox>(&form, "cmbVaros")->lineEdit()->hasSelectedText());
 }
 
 TEST_F(CustomerFormTest, LettersAreCapitalisedAsEachFieldWants)
@@ -116,18 +112,18 @@ TEST_F(CustomerFormTest, LettersAreCapitalisedAsEachFieldWants)
         const char* typed;
         const char* shown;
     } cases[] = {
-        {form.nameEdit(), "kis anna éva", "Kis Anna éva"},
-        {form.bellEdit(), "kis anna", "Kis Anna"},
-        {form.companyEdit(), "kis és társa kft", "Kis és Társa Kft"},
-        {form.houseEdit(), "b ép", "B ép."},
-        {form.floorEdit(), "fsz 1", "Fsz 1"},
-        {form.phoneEdit(), "mobil 06", "Mobil 06"},
-        {form.districtEdit(), "ix", "Ix"},
-        {form.townCombo(), "szeged", "Szeged"},
-        {form.streetCombo(), "fő utca", "Fő utca"},
-        {form.streetCombo(), "ady endre", "Ady endre"},
-        {form.kindCombo(), "sétány", "sétány"},
-        {form.nameEdit(), "ádám", "ádám"},  // accented letters stay as typed
+        {Child<QLineEdit>(&form, "edtUgyfelNev"), "kis anna éva", "Kis Anna éva"},
+        {Child<QLineEdit>(&form, "edtCsengonev"), "kis anna", "Kis Anna"},
+        {Child<QLineEdit>(&form, "edtCegnev"), "kis és társa kft", "Kis és Társa Kft"},
+        {Child<QLineEdit>(&form, "edtHazszam"), "b ép", "B ép."},
+        {Child<QLineEdit>(&form, "edtEmeletajto"), "fsz 1", "Fsz 1"},
+        {Child<QLineEdit>(&form, "edtTelefon"), "mobil 06", "Mobil 06"},
+        {Child<QLineEdit>(&form, "edtKerulet"), "ix", "Ix"},
+        {Child<QComboBox>(&form, "cmbVaros"), "szeged", "Szeged"},
+        {Child<QComboBox>(&form, "cmbCim"), "fő utca", "Fő utca"},
+        {Child<QComboBox>(&form, "cmbCim"), "ady endre", "Ady endre"},
+        {Child<QComboBox>(&form, "cmbKozterulet"), "sétány", "sétány"},
+        {Child<QLineEdit>(&form, "edtUgyfelNev"), "ádám", "ádám"},  // accented letters stay as typed
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -145,31 +141,31 @@ TEST_F(CustomerFormTest, LeavingFieldsTidiesPostcodeHouseNumberAndComboSpelling)
     Show(form);
 
     // The default town is there: the postcode changes nothing.
-    Enter(form.postcodeEdit(), "1052");
-    EXPECT_EQ(form.townCombo()->currentText(), "Budapest");
-    EXPECT_EQ(form.districtEdit()->text(), "");
+    Enter(Child<QLineEdit>(&form, "edtIrsz"), "1052");
+    EXPECT_EQ(Child<QComboBox>(&form, "cmbVaros")->currentText(), "Budapest");
+    EXPECT_EQ(Child<QLineEdit>(&form, "edtKerulet")->text(), "");
 
     // With the town cleared, the postcode fills town and district.
-    Enter(form.townCombo(), "");
-    Enter(form.postcodeEdit(), "1136");
-    EXPECT_EQ(form.townCombo()->currentText(), "Budapest");
-    EXPECT_EQ(form.districtEdit()->text(), "13");
+    Enter(Child<QComboBox>(&form, "cmbVaros"), "");
+    Enter(Child<QLineEdit>(&form, "edtIrsz"), "1136");
+    EXPECT_EQ(Child<QComboBox>(&form, "cmbVaros")->currentText(), "Budapest");
+    EXPECT_EQ(Child<QLineEdit>(&form, "edtKerulet")->text(), "13");
 
     // An unknown postcode leaves the town empty but still sets the district.
-    Enter(form.townCombo(), "");
-    Enter(form.postcodeEdit(), "1999");
-    EXPECT_EQ(form.townCombo()->currentText(), "");
-    EXPECT_EQ(form.districtEdit()->text(), "99");
+    Enter(Child<QComboBox>(&form, "cmbVaros"), "");
+    Enter(Child<QLineEdit>(&form, "edtIrsz"), "1999");
+    EXPECT_EQ(Child<QComboBox>(&form, "cmbVaros")->currentText(), "");
+    EXPECT_EQ(Child<QLineEdit>(&form, "edtKerulet")->text(), "99");
 
-    Enter(form.houseEdit(), "12/B");
-    EXPECT_EQ(form.houseEdit()->text(), "12/B.");
-    Enter(form.houseEdit(), "");
-    EXPECT_EQ(form.houseEdit()->text(), "");
+    Enter(Child<QLineEdit>(&form, "edtHazszam"), "12/B");
+    EXPECT_EQ(Child<QLineEdit>(&form, "edtHazszam")->text(), "12/B.");
+    Enter(Child<QLineEdit>(&form, "edtHazszam"), "");
+    EXPECT_EQ(Child<QLineEdit>(&form, "edtHazszam")->text(), "");
 
-    Enter(form.kindCombo(), "UTCA");
-    EXPECT_EQ(form.kindCombo()->currentText(), "utca");
-    Enter(form.streetCombo(), "VáCI");
-    EXPECT_EQ(form.streetCombo()->currentText(), "Váci");
+    Enter(Child<QComboBox>(&form, "cmbKozterulet"), "UTCA");
+    EXPECT_EQ(Child<QComboBox>(&form, "cmbKozterulet")->currentText(), "utca");
+    Enter(Child<QComboBox>(&form, "cmbCim"), "VáCI");
+    EXPECT_EQ(Child<QComboBox>(&form, "cmbCim")->currentText(), "Váci");
 }
 
 TEST_F(CustomerFormTest, OkWithoutANameRefusesAndStays)
@@ -179,13 +175,13 @@ TEST_F(CustomerFormTest, OkWithoutANameRefusesAndStays)
     Tfrm_Ugyfel form;
     ASSERT_TRUE(form.open(-1));
     Show(form);
-    form.phoneEdit()->setFocus();
-    Type(form.nameEdit(), "   ");
-    form.okButton()->click();
+    Child<QLineEdit>(&form, "edtTelefon")->setFocus();
+    Type(Child<QLineEdit>(&form, "edtUgyfelNev"), "   ");
+    Child<QPushButton>(&form, "btnOK")->click();
     EXPECT_EQ(dialogs.kinds(), QStringList({"error"}));
     EXPECT_EQ(dialogs.last().text, "Nincs név megadva");
     EXPECT_TRUE(form.isVisible());
-    EXPECT_TRUE(form.nameEdit()->hasFocus());
+    EXPECT_TRUE(Child<QLineEdit>(&form, "edtUgyfelNev")->hasFocus());
     EXPECT_EQ(Count("1=1"), 20);
 }
 
@@ -210,8 +206,8 @@ TEST_F(CustomerFormTest, SimilarNameIsAskedAboutForNewCustomersOnly)
         Tfrm_Ugyfel form;
         ASSERT_TRUE(form.open(-1));
         Show(form);
-        Type(form.nameEdit(), QString::fromUtf8(c.name));
-        QTest::keyClick(form.nameEdit(), Qt::Key_Return, Qt::ControlModifier);
+        Type(Child<QLineEdit>(&form, "edtUgyfelNev"), QString::fromUtf8(c.name));
+        QTest::keyClick(Child<QLineEdit>(&form, "edtUgyfelNev"), Qt::Key_Return, Qt::ControlModifier);
         if (*c.question) {
             ASSERT_EQ(dialogs.kinds(), QStringList({"yesno"}));
             EXPECT_EQ(dialogs.last().title, "Kérdés");
@@ -230,25 +226,24 @@ TEST_F(CustomerFormTest, NewCustomerIsSavedThroughTheEntryPoint)
 {
     Beall.AlapVaros = "Budapest";
     int id = -2;
-    QTimer::singleShot(0, [this] {
-        auto* form = qobject_cast<Tfrm_Ugyfel*>(QApplication::activeModalWidget());
-        ASSERT_NE(form, nullptr);
-        QApplication::setActiveWindow(form);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-        Enter(form->nameEdit(), "zöld ödön");
-        Enter(form->companyEdit(), "O'Reilly bt");
-        form->blockedCheck()->setChecked(true);
-        Enter(form->discountEdit(), "5");
-        Enter(form->streetCombo(), "lehel");
-        Enter(form->kindCombo(), "UTCA");
-        Enter(form->phoneEdit(), "06-30-1");
-        form->remarkMemo()->setPlainText(QString(300, 'r'));
+    ModalScript windows;
+    windows.on("frm_Ugyfel", [](QWidget* form) {
+        Enter(Child<QLineEdit>(form, "edtUgyfelNev"), "zöld ödön");
+        Enter(Child<QLineEdit>(form, "edtCegnev"), "O'Reilly bt");
+        Child<QCheckBox>(form, "chkTiltott")->setChecked(true);
+        Enter(Child<QLineEdit>(form, "edtKedvezmeny"), "5");
+        Enter(Child<QComboBox>(form, "cmbCim"), "lehel");
+        Enter(Child<QComboBox>(form, "cmbKozterulet"), "UTCA");
+        Enter(Child<QLineEdit>(form, "edtTelefon"), "06-30-1");
+        Child<QPlainTextEdit>(form, "memMegjegyzes")->setPlainText(QString(300, 'r'));
         // Ctrl+Enter right in the house number: the dot comes first.
-        form->houseEdit()->setFocus();
-        Type(form->houseEdit(), "7");
-        QTest::keyClick(form->houseEdit(), Qt::Key_Return, Qt::ControlModifier);
+        QLineEdit* house = Child<QLineEdit>(form, "edtHazszam");
+        house->setFocus();
+        Type(house, "7");
+        QTest::keyClick(house, Qt::Key_Return, Qt::ControlModifier);
     });
     id = EditCustomer(-1, nullptr);
+    EXPECT_EQ(windows.ran(), 1);
     ASSERT_GT(id, 20);
     Query q(m_folder.connection());
     q.setSql(QString("SELECT * FROM ugyfel WHERE ugyfel = %1;").arg(id));
@@ -280,13 +275,13 @@ TEST_F(CustomerFormTest, ExistingCustomerSavesWithoutQuestionAndCancelKeepsTheRo
         ScriptedResponder dialogs;
         Tfrm_Ugyfel form;
         ASSERT_TRUE(form.open(1));
-        EXPECT_EQ(form.nameEdit()->text(), "Kovács János");
-        EXPECT_EQ(form.cardEdit()->text(), "");
-        EXPECT_EQ(form.countEdit()->text(), "0");
-        EXPECT_EQ(form.totalEdit()->text(), "0");
-        EXPECT_EQ(form.lastOrderEdit()->text(), "");
+        EXPECT_EQ(Child<QLineEdit>(&form, "edtUgyfelNev")->text(), "Kovács János");
+        EXPECT_EQ(Child<QLineEdit>(&form, "edtUgyfelkod")->text(), "");
+        EXPECT_EQ(Child<QLineEdit>(&form, "edtMszam")->text(), "0");
+        EXPECT_EQ(Child<QLineEdit>(&form, "edtMertek")->text(), "0");
+        EXPECT_EQ(Child<QLineEdit>(&form, "edtUrendel")->text(), "");
         Show(form);
-        form.okButton()->click();
+        Child<QPushButton>(&form, "btnOK")->click();
         EXPECT_TRUE(dialogs.asked().empty());
         EXPECT_EQ(form.result(), QDialog::Accepted);
         EXPECT_EQ(form.savedId(), 1);
@@ -297,15 +292,15 @@ TEST_F(CustomerFormTest, ExistingCustomerSavesWithoutQuestionAndCancelKeepsTheRo
     // Demo customer 3 has one order handed over: the statistics show.
     Tfrm_Ugyfel shown;
     ASSERT_TRUE(shown.open(3));
-    EXPECT_EQ(shown.countEdit()->text(), "1");
-    EXPECT_FALSE(shown.lastOrderEdit()->text().isEmpty());
+    EXPECT_EQ(Child<QLineEdit>(&shown, "edtMszam")->text(), "1");
+    EXPECT_FALSE(Child<QLineEdit>(&shown, "edtUrendel")->text().isEmpty());
 
     Tfrm_Ugyfel cancelled;
     ASSERT_TRUE(cancelled.open(1));
     Show(cancelled);
-    Enter(cancelled.phoneEdit(), "1");
-    cancelled.blockedCheck()->setChecked(true);
-    QTest::keyClick(cancelled.phoneEdit(), Qt::Key_Escape);
+    Enter(Child<QLineEdit>(&cancelled, "edtTelefon"), "1");
+    Child<QCheckBox>(&cancelled, "chkTiltott")->setChecked(true);
+    QTest::keyClick(Child<QLineEdit>(&cancelled, "edtTelefon"), Qt::Key_Escape);
     EXPECT_EQ(cancelled.result(), QDialog::Rejected);
     EXPECT_EQ(cancelled.savedId(), -1);
     EXPECT_EQ(*LoadCustomer(1), before);
@@ -321,9 +316,9 @@ TEST_F(CustomerFormTest, CustomerDeletedMeanwhileIsNeitherOpenedNorWrittenBack)
     Tfrm_Ugyfel form;
     ASSERT_TRUE(form.open(6));
     Show(form);
-    Enter(form.phoneEdit(), "1");
+    Enter(Child<QLineEdit>(&form, "edtTelefon"), "1");
     ExecSql("UPDATE ugyfel SET torolve = 'I' WHERE ugyfel = 6;");
-    form.okButton()->click();
+    Child<QPushButton>(&form, "btnOK")->click();
     EXPECT_EQ(dialogs.texts(), QStringList({"Az ügyfelet közben törölték.", "Az ügyfelet közben törölték."}));
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_EQ(form.savedId(), -1);

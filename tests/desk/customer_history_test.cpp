@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "desk/customer_history.h"
@@ -11,6 +10,8 @@
 #include "foundation/core/helpers.h"
 #include "foundation/core/settings.h"
 #include "support/data_folder.h"
+#include "support/find_child.h"
+#include "support/test_environment.h"
 
 namespace {
 
@@ -52,10 +53,7 @@ class CustomerHistoryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_config.isValid());
-        qputenv("MORZSA_CONFIG_DIR", m_config.path().toUtf8());
-        InitFolders();
-        Beall = TBeall();
+        ASSERT_TRUE(m_env.isValid());
         const struct {
             int rendeles;
             const char* kiadva;
@@ -75,10 +73,9 @@ protected:
     void TearDown() override
     {
         PrintCustomerHistoryHook = nullptr;
-        qunsetenv("MORZSA_CONFIG_DIR");
     }
 
-    QTemporaryDir m_config;
+    TestEnvironment m_env;
     TempDataFolder m_folder{DemoFolder()};
     UseHelperConnection m_helpers{m_folder.connection()};
 };
@@ -123,8 +120,8 @@ TEST_F(CustomerHistoryTest, WindowListsTheLinesAndPrintsThroughTheHook)
         Tfrm_Korabbi window;
         ASSERT_TRUE(window.open(1, "Kovács János"));
         EXPECT_EQ(window.windowTitle(), "Kovács János rendelései");
-        EXPECT_FALSE(window.printAction()->isEnabled());  // no printing module yet
-        QAbstractItemModel* model = window.grid()->model();
+        EXPECT_FALSE(Child<QAction>(&window, "aNyomtat")->isEnabled());  // no printing module yet
+        QAbstractItemModel* model = Child<QTableView>(&window, "grdKorabbi")->model();
         ASSERT_EQ(model->rowCount(), 5);
         QStringList titles, first;
         for (int c = 0; c < model->columnCount(); ++c) {
@@ -139,11 +136,11 @@ TEST_F(CustomerHistoryTest, WindowListsTheLinesAndPrintsThroughTheHook)
         window.resize(644, 400);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        const int room = window.grid()->width() - 44;
+        const int room = Child<QTableView>(&window, "grdKorabbi")->width() - 44;
         const int shares[] = {15, 30, 15, 15, 25};
         for (int c = 0; c < 5; ++c)
-            EXPECT_EQ(window.grid()->columnWidth(c), room * shares[c] / 100) << c;
-        QTest::keyClick(window.grid(), Qt::Key_Down);
+            EXPECT_EQ(Child<QTableView>(&window, "grdKorabbi")->columnWidth(c), room * shares[c] / 100) << c;
+        QTest::keyClick(Child<QTableView>(&window, "grdKorabbi"), Qt::Key_Down);
         EXPECT_EQ(window.positionText(), "5: 2");
     }
 
@@ -156,14 +153,14 @@ TEST_F(CustomerHistoryTest, WindowListsTheLinesAndPrintsThroughTheHook)
     Tfrm_Korabbi window;
     // The listing is headed by the stored name, whatever the caller called the customer.
     ASSERT_TRUE(window.open(1, "Kovács"));
-    EXPECT_TRUE(window.printAction()->isEnabled());
+    EXPECT_TRUE(Child<QAction>(&window, "aNyomtat")->isEnabled());
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QTest::keyClick(window.grid(), Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(Child<QTableView>(&window, "grdKorabbi"), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(printedName, "Kovács János");
     EXPECT_EQ(printedLines, 5u);
-    QTest::keyClick(window.grid(), Qt::Key_Escape);
+    QTest::keyClick(Child<QTableView>(&window, "grdKorabbi"), Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/core/settings.h"
 #include "foundation/engine/query.h"
 #include "support/data_folder.h"
+#include "support/test_environment.h"
 
 namespace {
 
@@ -18,8 +19,6 @@ NewFolderOptions DemoFolder()
 // The demo folder: customers 1..20 with card numbers 1001..1020, Kovács János first.
 class CustomerRecordsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Beall = TBeall(); }
-
     QVariant Value(const QString& sql) const
     {
         Query q(m_folder.connection());
@@ -28,6 +27,7 @@ protected:
         return q.first() ? q.value(0) : QVariant();
     }
 
+    TestEnvironment m_env;
     TempDataFolder m_folder{DemoFolder()};
     UseHelperConnection m_helpers{m_folder.connection()};
 };

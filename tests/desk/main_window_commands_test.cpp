@@ -1,13 +1,11 @@
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -18,6 +16,7 @@
 #include "foundation/core/settings.h"
 #include "main_window_fixture.h"
 #include "scripted_responder.h"
+#include "support/modal_script.h"
 
 namespace {
 
@@ -89,7 +88,7 @@ protected:
     {
         const int row = m_window->customers()->rowOfCustomer(customerId(name));
         ASSERT_GE(row, 0);
-        m_window->customerGrid()->setCurrentIndex(m_window->customers()->index(row, 0));
+        Child<QTableView>(m_window.get(), "grdUgyfel")->setCurrentIndex(m_window->customers()->index(row, 0));
     }
 };
 
@@ -133,15 +132,10 @@ TEST_F(MainCommandsTest, EachRightGuardsItsCommands)
     setRights(true, true, true, true);
     m_window->runCommand(commandOf("Történet"));
     EXPECT_EQ(historyCalls, 1);
-    QString opened;
-    QTimer::singleShot(0, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            opened = modal->objectName();
-            static_cast<QDialog*>(modal)->reject();
-        }
-    });
+    ModalScript windows;
+    windows.on("frm_Felhasznalok", [](QWidget*) {});
     m_window->runCommand(commandOf("Felhasználók"));
-    EXPECT_EQ(opened, QStringLiteral("frm_Felhasznalok"));
+    EXPECT_EQ(windows.ran(), 1);
 }
 
 TEST_F(MainCommandsTest, CommandsCarryTheirKeysAndPlaces)
@@ -172,12 +166,12 @@ TEST_F(MainCommandsTest, CommandsCarryTheirKeysAndPlaces)
     }
     // The customer grid's context menu, in order.
     QStringList menu;
-    for (QAction* a : m_window->customerMenu()->actions())
+    for (QAction* a : Child<QMenu>(m_window.get(), "pmUgyfel")->actions())
         menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(menu, QStringList({"Új rendelés", "-", "Új ügyfél", "Módosítás", "Ügyfél törlés", "-", "Történet", "-",
                                  "Térkép"}));
     menu.clear();
-    for (QAction* a : m_window->orderMenu()->actions())
+    for (QAction* a : Child<QMenu>(m_window.get(), "pmRendeles")->actions())
         menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
     EXPECT_EQ(menu, QStringList({"Futárnak kiad", "Csak függő", "Újra nyom", "-", "Sorrendet fordít"}));
     QStringList bar;
@@ -229,28 +223,28 @@ TEST_F(MainCommandsTest, NewAndEditedCustomersBecomeCurrentInTheClearedList)
     });
 
     // Cancelled: nothing changes.
-    w.customerSearch()->setText(QStringLiteral("nagy"));
+    Child<QLineEdit>(&w, "edKeres")->setText(QStringLiteral("nagy"));
     w.runCommand("aUj");
-    EXPECT_EQ(w.customerSearch()->text(), QStringLiteral("nagy"));
+    EXPECT_EQ(Child<QLineEdit>(&w, "edKeres")->text(), QStringLiteral("nagy"));
 
     // Saved: the search is cleared and the new customer is current.
     ExecSql(QStringLiteral("INSERT INTO ugyfel (ugyfel_nev,torolve) VALUES ('Zsoldos Zsolt','N');"));
     answer = customerId(QStringLiteral("Zsoldos Zsolt"));
     w.runCommand("aUj");
-    EXPECT_TRUE(w.customerSearch()->text().isEmpty());
+    EXPECT_TRUE(Child<QLineEdit>(&w, "edKeres")->text().isEmpty());
     EXPECT_EQ(customerNames().size(), 4);
     EXPECT_EQ(currentCustomerName(), QStringLiteral("Zsoldos Zsolt"));
 
     // Editing passes the current customer; a double click does the same.
     selectCustomer(QStringLiteral("Nagy Éva"));
     answer = customerId(QStringLiteral("Nagy Éva"));
-    w.customerSearch()->setText(QStringLiteral("é"));
-    emit w.customerGrid()->doubleClicked(w.customerGrid()->currentIndex());
+    Child<QLineEdit>(&w, "edKeres")->setText(QStringLiteral("é"));
+    emit Child<QTableView>(&w, "grdUgyfel")->doubleClicked(Child<QTableView>(&w, "grdUgyfel")->currentIndex());
     EXPECT_EQ(currentCustomerName(), QStringLiteral("Nagy Éva"));
-    EXPECT_TRUE(w.customerSearch()->text().isEmpty());
+    EXPECT_TRUE(Child<QLineEdit>(&w, "edKeres")->text().isEmpty());
 
     // An empty list passes -1.
-    w.customerSearch()->setText(QStringLiteral("senki"));
+    Child<QLineEdit>(&w, "edKeres")->setText(QStringLiteral("senki"));
     answer = -1;
     w.runCommand("aSzerkeszt");
     ASSERT_EQ(asked.size(), 4u);
@@ -290,7 +284,7 @@ TEST_F(MainCommandsTest, DeletionAsksThePasswordAndTheConfirmation)
         else
             exec(QStringLiteral("UPDATE beallit SET toroljelszo = ") + SqlQuoted(QString::fromLatin1(c.stored)) + ";");
         Tfrm_Main& w = start();
-        w.customerSearch()->setText(QStringLiteral("nagy"));
+        Child<QLineEdit>(&w, "edKeres")->setText(QStringLiteral("nagy"));
         const int id = customerId(QStringLiteral("Nagy Éva"));
         {
             ScriptedResponder dialogs;
@@ -309,7 +303,7 @@ TEST_F(MainCommandsTest, DeletionAsksThePasswordAndTheConfirmation)
         EXPECT_EQ(QueryText(QStringLiteral("SELECT torolve FROM ugyfel WHERE ugyfel = ") + SqlInt(id), {}),
                   c.deleted ? QStringLiteral("I") : QStringLiteral("N"));
         EXPECT_EQ(w.customers()->rowOfCustomer(id) >= 0, !c.deleted);
-        EXPECT_EQ(w.customerSearch()->text().isEmpty(), c.deleted);
+        EXPECT_EQ(Child<QLineEdit>(&w, "edKeres")->text().isEmpty(), c.deleted);
         const QString stored = QueryText(QStringLiteral("SELECT toroljelszo FROM beallit;"), {});
         if (c.stored) {
             // Whatever was typed, the password stays a secret: a hash after any accepted use.
@@ -378,14 +372,14 @@ TEST_F(MainCommandsTest, WindowShortcutsWinOverTheSearchBox)
         asked.push_back(id);
         return -1;
     });
-    w.customerSearch()->setFocus();
-    QTest::keyClick(w.customerSearch(), Qt::Key_Insert);
-    QTest::keyClick(w.customerSearch(), Qt::Key_F2);
+    Child<QLineEdit>(&w, "edKeres")->setFocus();
+    QTest::keyClick(Child<QLineEdit>(&w, "edKeres"), Qt::Key_Insert);
+    QTest::keyClick(Child<QLineEdit>(&w, "edKeres"), Qt::Key_F2);
     EXPECT_EQ(asked.size(), 2u);
     {
         ScriptedResponder dialogs;
         dialogs.answer("text", false);
-        QTest::keyClick(w.customerSearch(), Qt::Key_Delete, Qt::ControlModifier);
+        QTest::keyClick(Child<QLineEdit>(&w, "edKeres"), Qt::Key_Delete, Qt::ControlModifier);
         EXPECT_EQ(dialogs.kinds(), QStringList({"text"}));
     }
 }

@@ -26,11 +26,7 @@ QVariant Text(const char* value)
 
 void MainWindowTest::SetUp()
 {
-    ASSERT_TRUE(m_config.isValid());
-    qputenv("MORZSA_CONFIG_DIR", m_config.path().toUtf8());
-    InitFolders();
-    Beall = TBeall();
-    Clock::Set(QDateTime(kToday, QTime(10, 0)));
+    ASSERT_TRUE(m_env.isValid());
     setIni(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1"), QStringLiteral("Teszt;") + folder() + QLatin1Char(';'));
     setIni(QStringLiteral("Kepernyo"), QStringLiteral("TeljesKep"), QStringLiteral("0"));
     setIni(QStringLiteral("Screen"), QStringLiteral("Width"), QStringLiteral("1000"));
@@ -49,8 +45,6 @@ void MainWindowTest::TearDown()
     Tfrm_Main::SetCustomerHistory({});
     Tfrm_Main::SetUrlOpener({});
     SetTranslationTemplateMode(false);
-    Clock::Reset();
-    qunsetenv("MORZSA_CONFIG_DIR");
 }
 
 void MainWindowTest::setIni(const QString& section, const QString& key, const QString& value)

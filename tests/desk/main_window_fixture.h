@@ -2,12 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
-#include <QTemporaryDir>
 #include <QTime>
 #include <memory>
 
 #include "desk/tfrm_main.h"
 #include "foundation/core/schema.h"
+#include "support/find_child.h"
+#include "support/test_environment.h"
 
 // Readable failures: QString printed as text.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -70,11 +71,11 @@ protected:
     // Types the way a keyboard does, accented characters included.
     static void type(QWidget* widget, const QString& text);
 
-    QString folder() const { return m_config.path() + QStringLiteral("/data"); }
-    QString config() const { return m_config.path(); }
+    QString folder() const { return m_env.path(QStringLiteral("data")); }
+    QString config() const { return m_env.configDir(); }
 
-    QTemporaryDir m_config;
+    static inline const QDate kToday{2024, 3, 15};
+    TestEnvironment m_env{QDateTime(kToday, QTime(10, 0))};
     std::unique_ptr<Tfrm_Main> m_window;
     bool m_created = false;
-    static inline const QDate kToday{2024, 3, 15};
 };

@@ -70,8 +70,8 @@ TEST_F(CustomerSearchTest, TypedTextNarrowsTheListAndPositionsOnTheSortColumn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         ScriptedResponder noDialogs;  // any error box fails the case
-        w.customerSearch()->clear();
-        type(w.customerSearch(), QString::fromUtf8(c.typed));
+        Child<QLineEdit>(&w, "edKeres")->clear();
+        type(Child<QLineEdit>(&w, "edKeres"), QString::fromUtf8(c.typed));
         EXPECT_EQ(customerNames(), c.listed);
         const QString current = QString::fromUtf8(c.current);
         if (!current.isEmpty()) {
@@ -88,10 +88,10 @@ TEST_F(CustomerSearchTest, VeryLongTextFindsNothingAndBreaksNothing)
 {
     Tfrm_Main& w = start();
     ScriptedResponder noDialogs;
-    w.customerSearch()->setText(QString(5000, QLatin1Char('x')) + QStringLiteral("'%_\\ő"));
+    Child<QLineEdit>(&w, "edKeres")->setText(QString(5000, QLatin1Char('x')) + QStringLiteral("'%_\\ő"));
     EXPECT_TRUE(customerNames().isEmpty());
     EXPECT_EQ(w.statusPanel(0), QStringLiteral("0: 0"));
-    w.customerSearch()->clear();
+    Child<QLineEdit>(&w, "edKeres")->clear();
     EXPECT_EQ(customerNames().size(), 8);
 }
 
@@ -99,11 +99,11 @@ TEST_F(CustomerSearchTest, SortByColumnTitleKeepsTheCustomerAndComesBack)
 {
     Tfrm_Main& w = start();
     ScriptedResponder noDialogs;
-    QHeaderView* header = w.customerGrid()->horizontalHeader();
-    w.customerSearch()->setText(QStringLiteral("szabó"));
-    w.customerSearch()->clear();
+    QHeaderView* header = Child<QTableView>(&w, "grdUgyfel")->horizontalHeader();
+    Child<QLineEdit>(&w, "edKeres")->setText(QStringLiteral("szabó"));
+    Child<QLineEdit>(&w, "edKeres")->clear();
     ASSERT_EQ(currentCustomerName(), QStringLiteral("Ananász Ede"));
-    w.customerGrid()->setCurrentIndex(w.customers()->index(5, 0));  // Szabó Ödön
+    Child<QTableView>(&w, "grdUgyfel")->setCurrentIndex(w.customers()->index(5, 0));  // Szabó Ödön
     ASSERT_EQ(currentCustomerName(), QStringLiteral("Szabó Ödön"));
 
     // "Kártyaszám": card order, Szabó (1006) last, still current.
@@ -116,18 +116,18 @@ TEST_F(CustomerSearchTest, SortByColumnTitleKeepsTheCustomerAndComesBack)
     EXPECT_TRUE(w.customers()->sql().endsWith(QStringLiteral("\nORDER BY ugyfelkod;")));
 
     // A letter against a number column: filtered, cursor where reopening put it, no box.
-    type(w.customerSearch(), QStringLiteral("k"));
+    type(Child<QLineEdit>(&w, "edKeres"), QStringLiteral("k"));
     EXPECT_EQ(customerNames(),
               QStringList({"Kovács János", "Nagy Éva", "O'Brien Patrik", "Győző Űrhajós", "Дмитрий Иванов"}));
     EXPECT_EQ(w.currentCustomerRow(), 0);
     // Digits position on the card number.
-    w.customerSearch()->setText(QStringLiteral("10"));
+    Child<QLineEdit>(&w, "edKeres")->setText(QStringLiteral("10"));
     EXPECT_EQ(currentCustomerName(), QStringLiteral("Kovács János"));
-    w.customerSearch()->setText(QStringLiteral("104"));
+    Child<QLineEdit>(&w, "edKeres")->setText(QStringLiteral("104"));
     EXPECT_EQ(currentCustomerName(), QStringLiteral("Ananász Ede"));
 
     // Back to the name.
-    w.customerSearch()->clear();
+    Child<QLineEdit>(&w, "edKeres")->clear();
     header->sectionClicked(0);
     EXPECT_EQ(w.statusPanel(2), QStringLiteral("sorrend: Név"));
     EXPECT_EQ(customerNames().first(), QStringLiteral("Ananász Ede"));
@@ -139,8 +139,8 @@ TEST_F(CustomerSearchTest, KeysMoveBetweenSearchBoxAndGrid)
     Tfrm_Main& w = start();
     showActive();
     ScriptedResponder noDialogs;
-    w.customerSearch()->setText(QStringLiteral("an"));
-    w.customerGrid()->setFocus();
+    Child<QLineEdit>(&w, "edKeres")->setText(QStringLiteral("an"));
+    Child<QTableView>(&w, "grdUgyfel")->setFocus();
 
     struct Case {
         QString typed;
@@ -157,21 +157,21 @@ TEST_F(CustomerSearchTest, KeysMoveBetweenSearchBoxAndGrid)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        w.customerSearch()->setText(QStringLiteral("an"));
-        w.customerGrid()->setFocus();
-        QTest::sendKeyEvent(QTest::Click, w.customerGrid(), Qt::Key_unknown, c.typed, Qt::NoModifier);
-        EXPECT_EQ(w.customerSearch()->hasFocus(), c.toSearch);
-        EXPECT_EQ(w.customerSearch()->text(), c.toSearch ? c.searchText : QStringLiteral("an"));
+        Child<QLineEdit>(&w, "edKeres")->setText(QStringLiteral("an"));
+        Child<QTableView>(&w, "grdUgyfel")->setFocus();
+        QTest::sendKeyEvent(QTest::Click, Child<QTableView>(&w, "grdUgyfel"), Qt::Key_unknown, c.typed, Qt::NoModifier);
+        EXPECT_EQ(Child<QLineEdit>(&w, "edKeres")->hasFocus(), c.toSearch);
+        EXPECT_EQ(Child<QLineEdit>(&w, "edKeres")->text(), c.toSearch ? c.searchText : QStringLiteral("an"));
         if (c.toSearch) {
-            EXPECT_EQ(w.customerSearch()->cursorPosition(), 1);
+            EXPECT_EQ(Child<QLineEdit>(&w, "edKeres")->cursorPosition(), 1);
         }
     }
 
     // Enter and the paging keys take the focus to the grid.
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp}) {
-        w.customerSearch()->setFocus();
-        QTest::keyClick(w.customerSearch(), key);
-        EXPECT_TRUE(w.customerGrid()->hasFocus()) << key;
+        Child<QLineEdit>(&w, "edKeres")->setFocus();
+        QTest::keyClick(Child<QLineEdit>(&w, "edKeres"), key);
+        EXPECT_TRUE(Child<QTableView>(&w, "grdUgyfel")->hasFocus()) << key;
     }
 }
 
@@ -180,7 +180,7 @@ TEST_F(CustomerSearchTest, BlockedAndDiscountedCustomersAreColoured)
     seedCustomers({{"Zár Zoltán", "", 200, "", "", true, 0}, {"Zár Zsófia", "", 201, "", "", true, 10},
                    {"Zöld Zita", "", 202, "", "", false, 5}});
     Tfrm_Main& w = start();
-    w.customerSearch()->setText(QStringLiteral("Z"));
+    Child<QLineEdit>(&w, "edKeres")->setText(QStringLiteral("Z"));
     const CustomerList* list = w.customers();
     struct Case {
         const char* name;
@@ -195,7 +195,7 @@ TEST_F(CustomerSearchTest, BlockedAndDiscountedCustomersAreColoured)
         {"Zöld Zita", QVariant(), QVariant(), CustomerList::DiscountBackground()},
         {"Kovács János", QVariant(), QVariant(), QVariant()},
     };
-    w.customerSearch()->clear();
+    Child<QLineEdit>(&w, "edKeres")->clear();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int row = list->rowOfCustomer(customerId(QString::fromUtf8(c.name)));
@@ -216,10 +216,10 @@ TEST_F(CustomerSearchTest, HiddenGridShowsTheCurrentCustomersFieldsAndStillSearc
     Tfrm_Main& w = start();
     showActive();
     ScriptedResponder noDialogs;
-    EXPECT_FALSE(w.customerGrid()->isVisible());
-    EXPECT_EQ(w.customerPages()->currentIndex(), 1);
+    EXPECT_FALSE(Child<QTableView>(&w, "grdUgyfel")->isVisible());
+    EXPECT_EQ(Child<QStackedWidget>(&w, "pnlUgyfelLap")->currentIndex(), 1);
 
-    type(w.customerSearch(), QStringLiteral("zár"));
+    type(Child<QLineEdit>(&w, "edKeres"), QStringLiteral("zár"));
     EXPECT_EQ(customerNames(), QStringList({"Zár Zoltán"}));
     EXPECT_EQ(w.customerField("ugyfel_nev"), QStringLiteral("Zár Zoltán"));
     EXPECT_EQ(w.customerField("cimvaros"), QStringLiteral("Budapest"));
@@ -228,22 +228,22 @@ TEST_F(CustomerSearchTest, HiddenGridShowsTheCurrentCustomersFieldsAndStillSearc
     EXPECT_EQ(w.customerField("telefon"), QStringLiteral("06-1-234-5678"));
     EXPECT_EQ(w.customerField("tiltott"), QStringLiteral("I"));
     // Enter cannot go to a hidden grid.
-    QTest::keyClick(w.customerSearch(), Qt::Key_Return);
-    EXPECT_TRUE(w.customerSearch()->hasFocus());
+    QTest::keyClick(Child<QLineEdit>(&w, "edKeres"), Qt::Key_Return);
+    EXPECT_TRUE(Child<QLineEdit>(&w, "edKeres")->hasFocus());
 }
 
 TEST_F(CustomerSearchTest, ColumnWidthsFollowTheGridWidth)
 {
     Tfrm_Main& w = start();
     showActive();
-    QTableView* grid = w.customerGrid();
+    QTableView* grid = Child<QTableView>(&w, "grdUgyfel");
     const int usable = grid->width() - 40;
     EXPECT_EQ(grid->columnWidth(0), int(usable * 0.19));
     EXPECT_EQ(grid->columnWidth(5), int(usable * 0.05));
     w.resize(w.width() + 200, w.height());
     QCoreApplication::processEvents();
     EXPECT_EQ(grid->columnWidth(0), int((grid->width() - 40) * 0.19));
-    QTableView* orders = w.orderGrid();
+    QTableView* orders = Child<QTableView>(&w, "grdRendeles");
     EXPECT_EQ(orders->columnWidth(6), int((orders->width() - 35) * 0.20));
 }
 
@@ -301,7 +301,7 @@ TEST_F(PendingOrdersTest, TitleClickReversesTheOrderAndTheFilterKeepsIt)
     const QStringList ascending = {"00001", "00002", "00003", "00005", "00006"};
     ASSERT_EQ(orderSerials(), ascending);
 
-    w.orderGrid()->horizontalHeader()->sectionClicked(3);
+    Child<QTableView>(&w, "grdRendeles")->horizontalHeader()->sectionClicked(3);
     QStringList descending = ascending;
     std::reverse(descending.begin(), descending.end());
     EXPECT_EQ(orderSerials(), descending);
@@ -310,7 +310,7 @@ TEST_F(PendingOrdersTest, TitleClickReversesTheOrderAndTheFilterKeepsIt)
     w.runCommand("aSzur");  // the filter replaces only its own line
     EXPECT_EQ(orderSerials(), QStringList({"00006", "00001"}));
     w.runCommand("aSzur");
-    w.orderGrid()->horizontalHeader()->sectionClicked(0);
+    Child<QTableView>(&w, "grdRendeles")->horizontalHeader()->sectionClicked(0);
     EXPECT_EQ(orderSerials(), ascending);
 }
 
@@ -327,7 +327,7 @@ TEST_F(PendingOrdersTest, OrderSearchPositionsOnTheSerial)
                           {"", "00006"},  {"1", "00001"}, {"1a", "00001"}, {"5", "00005"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        w.orderSearch()->setText(QString::fromLatin1(c.typed));
+        Child<QLineEdit>(&w, "edRendelesKeres")->setText(QString::fromLatin1(c.typed));
         EXPECT_EQ(currentOrderSerial(), QString::fromLatin1(c.current));
     }
 }
@@ -337,13 +337,13 @@ TEST_F(PendingOrdersTest, TypingIntoTheOrderGridStartsAnOrderSearch)
     Tfrm_Main& w = start();
     showActive();
     w.runCommand("aSzur");
-    w.orderGrid()->setFocus();
-    QTest::keyClick(w.orderGrid(), Qt::Key_5);
-    EXPECT_TRUE(w.orderSearch()->hasFocus());
-    EXPECT_EQ(w.orderSearch()->text(), QStringLiteral("5"));
+    Child<QTableView>(&w, "grdRendeles")->setFocus();
+    QTest::keyClick(Child<QTableView>(&w, "grdRendeles"), Qt::Key_5);
+    EXPECT_TRUE(Child<QLineEdit>(&w, "edRendelesKeres")->hasFocus());
+    EXPECT_EQ(Child<QLineEdit>(&w, "edRendelesKeres")->text(), QStringLiteral("5"));
     EXPECT_EQ(currentOrderSerial(), QStringLiteral("00005"));
-    QTest::keyClick(w.orderSearch(), Qt::Key_Down);
-    EXPECT_TRUE(w.orderGrid()->hasFocus());
+    QTest::keyClick(Child<QLineEdit>(&w, "edRendelesKeres"), Qt::Key_Down);
+    EXPECT_TRUE(Child<QTableView>(&w, "grdRendeles")->hasFocus());
 }
 
 TEST_F(PendingOrdersTest, RefreshShowsOrdersOfOtherWorkstationsAndKeepsTheCustomer)
@@ -351,7 +351,7 @@ TEST_F(PendingOrdersTest, RefreshShowsOrdersOfOtherWorkstationsAndKeepsTheCustom
     seedCustomers({{"Ács Ádám"}, {"Zala Zoé"}});
     Tfrm_Main& w = start();
     ScriptedResponder noDialogs;
-    w.customerGrid()->setCurrentIndex(w.customers()->index(2, 0));
+    Child<QTableView>(&w, "grdUgyfel")->setCurrentIndex(w.customers()->index(2, 0));
     ASSERT_EQ(currentCustomerName(), QStringLiteral("Zala Zoé"));
     ExecSql(QStringLiteral("INSERT INTO rendeles (ssz,datum,ugyfel,kiadva,storno,futelszamol,dat_kiadni) "
                            "VALUES (7,'03/15/2024',1,'N','N','N','03/15/2024');"));

@@ -4,35 +4,28 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QUrl>
 
-#include "admin/tfrm_belep.h"
 #include "foundation/core/settings.h"
 #include "main_window_fixture.h"
 #include "scripted_responder.h"
+#include "support/find_child.h"
+#include "support/modal_script.h"
 
 namespace {
 
 // Answers the next login dialog: each attempt types a name and a password and presses
-// OK; when the dialog is still open afterwards it is left with "Mégsem".
-void AnswerLogin(std::vector<std::pair<QString, QString>> attempts, bool* seen = nullptr)
+// OK; when the dialog is still open afterwards the script leaves it as "Mégsem" does.
+void AnswerLogin(ModalScript& windows, std::vector<std::pair<QString, QString>> attempts)
 {
-    QTimer::singleShot(0, [attempts, seen] {
-        auto* dialog = qobject_cast<Tfrm_Belep*>(QApplication::activeModalWidget());
-        if (seen)
-            *seen = dialog != nullptr;
-        if (!dialog)
-            return;
+    windows.on("frm_Belep", [attempts](QWidget* dialog) {
         for (const auto& [name, password] : attempts) {
             if (!dialog->isVisible())
                 break;
-            dialog->nameEdit()->setText(name);
-            dialog->passwordEdit()->setText(password);
-            dialog->okButton()->click();
+            Child<QLineEdit>(dialog, "edFelhasznalo")->setText(name);
+            Child<QLineEdit>(dialog, "edJelszo")->setText(password);
+            Child<QPushButton>(dialog, "btnOK")->click();
         }
-        if (dialog->isVisible())
-            dialog->reject();
     });
 }
 
@@ -80,8 +73,8 @@ TEST_F(MainStartupTest, EmptyListsLeaveTheCustomerCommandsWithNothingToDo)
     EXPECT_EQ(w.statusPanel(0), QStringLiteral("0: 0"));
     for (const char* command : {"aTorol", "aTerkep1", "aKorabbi", "aSzerkeszt", "aFrissit", "aSzur", "aSorrendFordit"})
         w.runCommand(QString::fromLatin1(command));
-    w.customerSearch()->setText(QStringLiteral("x"));
-    w.orderSearch()->setText(QStringLiteral("1"));
+    Child<QLineEdit>(&w, "edKeres")->setText(QStringLiteral("x"));
+    Child<QLineEdit>(&w, "edRendelesKeres")->setText(QStringLiteral("1"));
     EXPECT_EQ(edited, std::vector<int>({-1}));
     EXPECT_EQ(w.currentCustomerId(), -1);
 }
@@ -100,10 +93,10 @@ TEST_F(MainStartupTest, LoginPutsTheUserInForce)
     withUsers();
     ScriptedResponder dialogs;
     dialogs.ok();  // the first, wrong attempt
-    bool seen = false;
-    AnswerLogin({{"anna", "kulcs"}, {"Anna", "kulcs"}}, &seen);
+    ModalScript windows;
+    AnswerLogin(windows, {{"anna", "kulcs"}, {"Anna", "kulcs"}});
     Tfrm_Main& w = start();
-    EXPECT_TRUE(seen);
+    EXPECT_EQ(windows.ran(), 1);
     ASSERT_FALSE(w.startFailed());
     EXPECT_EQ(dialogs.texts(), QStringList({"Érvénytelen felhasználó, vagy jelszó"}));
     EXPECT_EQ(w.statusPanel(4), QStringLiteral("felhasználó: Anna"));
@@ -112,13 +105,13 @@ TEST_F(MainStartupTest, LoginPutsTheUserInForce)
     EXPECT_TRUE(Beall.sa);
 
     // Logging in again as another user replaces rights and name; a cancel keeps them.
-    AnswerLogin({{"Bela", "regi"}});
+    AnswerLogin(windows, {{"Bela", "regi"}});
     w.runCommand("aBejelentkezik");
     EXPECT_EQ(w.statusPanel(4), QStringLiteral("felhasználó: Bela"));
     EXPECT_FALSE(Beall.sa);
     EXPECT_TRUE(Beall.nyomtathat);
     EXPECT_FALSE(Beall.torzsadat);
-    AnswerLogin({});
+    AnswerLogin(windows, {});
     w.runCommand("aBejelentkezik");
     EXPECT_EQ(w.statusPanel(4), QStringLiteral("felhasználó: Bela"));
     EXPECT_FALSE(Beall.sa);
@@ -141,12 +134,12 @@ TEST_F(MainStartupTest, FailedStartClosesTheWindowAfter200Ms)
             withUsers();
         if (c.emptySettingsRow)
             exec(QStringLiteral("DELETE FROM beallit;"));
-        bool seen = false;
-        AnswerLogin({}, &seen);
+        ModalScript windows;
+        AnswerLogin(windows, {});
         QElapsedTimer clock;
         clock.start();
         Tfrm_Main& w = start();
-        EXPECT_TRUE(seen);
+        EXPECT_EQ(windows.ran(), 1);
         EXPECT_TRUE(w.startFailed());
         QSignalSpy aborted(&w, &Tfrm_Main::startAborted);
         ASSERT_TRUE(aborted.wait(3000));
@@ -163,7 +156,8 @@ TEST_F(MainStartupTest, UsersTableWithoutRowsLetsNobodyIn)
     exec(QStringLiteral("UPDATE beallit SET vanbelep = 'I';"));
     ScriptedResponder dialogs;
     dialogs.ok();
-    AnswerLogin({{"Anna", "kulcs"}});
+    ModalScript windows;
+    AnswerLogin(windows, {{"Anna", "kulcs"}});
     Tfrm_Main& w = start();
     EXPECT_TRUE(w.startFailed());
     EXPECT_EQ(dialogs.texts(), QStringList({"Érvénytelen felhasználó, vagy jelszó"}));

@@ -16,24 +16,16 @@
 #include "foundation/engine/query.h"
 #include "printing/printer_profile.h"
 #include "scripted_responder.h"
+#include "test_environment.h"
 
 namespace {
 
 // A clean installation: its own config folder, a fresh settings record, no connection.
 class StartupTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        qputenv("MORZSA_CONFIG_DIR", m_config.path().toUtf8());
-        InitFolders();
-        Beall = TBeall();
-    }
-    void TearDown() override
-    {
-        CloseEngine();
-        qunsetenv("MORZSA_CONFIG_DIR");
-    }
-    QString config() const { return m_config.path(); }
+    void SetUp() override { ASSERT_TRUE(m_env.isValid()); }
+    void TearDown() override { CloseEngine(); }
+    QString config() const { return m_env.configDir(); }
 
     void registerFolders(const QStringList& entries)
     {
@@ -43,7 +35,7 @@ protected:
         InitFolders();
     }
 
-    QTemporaryDir m_config;
+    TestEnvironment m_env;
 };
 
 QByteArray FileHash(const QString& path)

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QTemporaryDir>
 #include <QVariantMap>
 
 #include "foundation/core/clock.h"
@@ -10,6 +9,7 @@
 #include "foundation/core/settings.h"
 #include "orders/order_entry.h"
 #include "support/data_folder.h"
+#include "support/test_environment.h"
 
 // The demo data folder taken on 10 May 2024 (its three pending orders are that day's, ssz 1
 // to 3; two handed-over ones the day before), a settings folder of its own, and the clock
@@ -32,30 +32,14 @@ public:
 protected:
     EntryFixture()
     {
-        Clock::Set(QDateTime(kDay, QTime(12, 0)));
         m_folder.emplace(Demo());
         m_helpers.emplace(m_folder->connection());
-        m_saved = Beall;
-        Beall = TBeall();
         Beall.Grafikus = false;
     }
     ~EntryFixture() override
     {
-        Beall = m_saved;
         m_helpers.reset();
         m_folder.reset();
-        Clock::Reset();
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_config.isValid());
-        qputenv("MORZSA_CONFIG_DIR", m_config.path().toUtf8());
-        InitFolders();
-    }
-    void TearDown() override
-    {
-        qunsetenv("MORZSA_CONFIG_DIR");
-        InitFolders();
     }
 
     static int Count(const QString& statement) { return QueryInt(statement, -1); }
@@ -82,10 +66,9 @@ protected:
     QString connection() const { return m_folder->connection(); }
     QString folder() const { return m_folder->folder(); }
 
-    QTemporaryDir m_config;
+    TestEnvironment m_env{QDateTime(kDay, QTime(12, 0))};
     std::optional<TempDataFolder> m_folder;
     std::optional<UseHelperConnection> m_helpers;
-    TBeall m_saved;
 };
 
 // Answers of the picker and the line editor.

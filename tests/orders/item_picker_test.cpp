@@ -13,6 +13,7 @@
 #include "foundation/ui/widget_helpers.h"
 #include "orders/tfrm_cikkszamvalaszt.h"
 #include "orders/tfrm_tetel.h"
+#include "support/find_child.h"
 #include "support/scripted_responder.h"
 
 namespace {
@@ -138,7 +139,7 @@ TEST_F(ItemPickerTest, TypingNarrowsAndPositionsOnTheSortColumn)
         Beall.Sorrend = c.sort;
         Tfrm_CikkszamValaszt picker;
         ASSERT_TRUE(picker.open());
-        picker.searchEdit()->setText(c.typed);
+        Child<QLineEdit>(&picker, "edKereso")->setText(c.typed);
         EXPECT_EQ(Codes(picker), c.listed) << c.sort << " " << c.typed;
         EXPECT_EQ(CurrentCode(picker), c.current) << c.sort << " " << c.typed;
         EXPECT_EQ(picker.statusText(), c.listed.isEmpty() ? QString("Tételek száma: 0")
@@ -166,16 +167,16 @@ TEST_F(ItemPickerTest, ATitleClickSortsKeepsTheSearchAndIsRemembered)
     Tfrm_CikkszamValaszt picker;
     ASSERT_TRUE(picker.open());
     ShowActive(picker);
-    picker.searchEdit()->setText("sajt");
-    QHeaderView* header = picker.grid()->horizontalHeader();
+    Child<QLineEdit>(&picker, "edKereso")->setText("sajt");
+    QHeaderView* header = Child<QTableView>(&picker, "grdTetelek")->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(3) + 4, 4));
 
     EXPECT_EQ(picker.sortColumn(), "ar");
     EXPECT_EQ(Beall.Sorrend, "ar");
     EXPECT_TRUE(picker.sql().endsWith("\nORDER BY ar;"));
     EXPECT_EQ(Codes(picker), QStringList({"601", "602", "203"}));
-    EXPECT_TRUE(picker.searchEdit()->hasFocus());
-    auto* delegate = qobject_cast<SortColumnDelegate*>(picker.grid()->itemDelegate());
+    EXPECT_TRUE(Child<QLineEdit>(&picker, "edKereso")->hasFocus());
+    auto* delegate = qobject_cast<SortColumnDelegate*>(Child<QTableView>(&picker, "grdTetelek")->itemDelegate());
     ASSERT_TRUE(delegate);
     EXPECT_EQ(delegate->sortColumn(), 3);
 
@@ -191,11 +192,11 @@ TEST_F(ItemPickerTest, KeysMoveBetweenSearchAndGridAndChoose)
     Tfrm_CikkszamValaszt picker;
     ASSERT_TRUE(picker.open());
     ShowActive(picker);
-    picker.searchEdit()->setText("leves");
-    ASSERT_TRUE(picker.searchEdit()->hasFocus());
-    QTest::keyClick(picker.searchEdit(), Qt::Key_Down);
-    EXPECT_TRUE(picker.grid()->hasFocus());
-    EXPECT_EQ(picker.searchEdit()->text(), "leves");
+    Child<QLineEdit>(&picker, "edKereso")->setText("leves");
+    ASSERT_TRUE(Child<QLineEdit>(&picker, "edKereso")->hasFocus());
+    QTest::keyClick(Child<QLineEdit>(&picker, "edKereso"), Qt::Key_Down);
+    EXPECT_TRUE(Child<QTableView>(&picker, "grdTetelek")->hasFocus());
+    EXPECT_EQ(Child<QLineEdit>(&picker, "edKereso")->text(), "leves");
 
     // A letter or digit typed into the grid starts a new search with that character alone.
     const struct {
@@ -203,18 +204,18 @@ TEST_F(ItemPickerTest, KeysMoveBetweenSearchAndGridAndChoose)
         QString search;
     } keys[] = {{"K", "k"}, {"4", "4"}, {"Ő", "ő"}, {"á", "á"}};
     for (const auto& k : keys) {
-        picker.grid()->setFocus();
-        Type(picker.grid(), k.typed);
-        EXPECT_EQ(picker.searchEdit()->text(), k.search);
-        EXPECT_TRUE(picker.searchEdit()->hasFocus());
-        EXPECT_EQ(picker.searchEdit()->cursorPosition(), 1);
+        Child<QTableView>(&picker, "grdTetelek")->setFocus();
+        Type(Child<QTableView>(&picker, "grdTetelek"), k.typed);
+        EXPECT_EQ(Child<QLineEdit>(&picker, "edKereso")->text(), k.search);
+        EXPECT_TRUE(Child<QLineEdit>(&picker, "edKereso")->hasFocus());
+        EXPECT_EQ(Child<QLineEdit>(&picker, "edKereso")->cursorPosition(), 1);
     }
-    picker.grid()->setFocus();
-    Type(picker.grid(), "%");
-    EXPECT_EQ(picker.searchEdit()->text(), "á");
+    Child<QTableView>(&picker, "grdTetelek")->setFocus();
+    Type(Child<QTableView>(&picker, "grdTetelek"), "%");
+    EXPECT_EQ(Child<QLineEdit>(&picker, "edKereso")->text(), "á");
 
-    picker.searchEdit()->setText("somlói");
-    QTest::keyClick(picker.searchEdit(), Qt::Key_Return);
+    Child<QLineEdit>(&picker, "edKereso")->setText("somlói");
+    QTest::keyClick(Child<QLineEdit>(&picker, "edKereso"), Qt::Key_Return);
     EXPECT_EQ(picker.result(), QDialog::Accepted);
     ASSERT_TRUE(picker.chosen());
     EXPECT_EQ(picker.chosen()->cikkszam, "401");
@@ -224,10 +225,10 @@ TEST_F(ItemPickerTest, KeysMoveBetweenSearchAndGridAndChoose)
     Tfrm_CikkszamValaszt empty;
     ASSERT_TRUE(empty.open());
     ShowActive(empty);
-    empty.searchEdit()->setText("nincs ilyen");
-    QTest::keyClick(empty.searchEdit(), Qt::Key_Return);  // nothing to choose: stays
+    Child<QLineEdit>(&empty, "edKereso")->setText("nincs ilyen");
+    QTest::keyClick(Child<QLineEdit>(&empty, "edKereso"), Qt::Key_Return);  // nothing to choose: stays
     EXPECT_TRUE(empty.isVisible());
-    QTest::keyClick(empty.searchEdit(), Qt::Key_Escape);
+    QTest::keyClick(Child<QLineEdit>(&empty, "edKereso"), Qt::Key_Escape);
     EXPECT_FALSE(empty.isVisible());
     EXPECT_EQ(empty.result(), QDialog::Rejected);
     EXPECT_FALSE(empty.chosen());
@@ -240,15 +241,15 @@ TEST_F(ItemPickerTest, AnItemDeletedMeanwhileIsNotChosen)
     ShowActive(picker);
     ExecSql("UPDATE cikkszam SET ar=1390 WHERE cikkszam='402';");
     ExecSql("DELETE FROM cikkszam WHERE cikkszam='401';");
-    picker.chooseAction()->trigger();
+    Child<QAction>(&picker, "aKivalaszt")->trigger();
     EXPECT_TRUE(picker.isVisible());
     EXPECT_FALSE(picker.chosen());
     EXPECT_EQ(picker.rowCount(), 16);
     EXPECT_FALSE(Codes(picker).contains("401"));
 
     // The price is taken as it stands now.
-    picker.searchEdit()->setText("402");
-    picker.chooseAction()->trigger();
+    Child<QLineEdit>(&picker, "edKereso")->setText("402");
+    Child<QAction>(&picker, "aKivalaszt")->trigger();
     ASSERT_TRUE(picker.chosen());
     EXPECT_EQ(picker.chosen()->ar, 1390);
 }
@@ -288,32 +289,32 @@ TEST_F(LineEditorTest, OffersEveryExtraOfTheItemAndTheCustomersGreatest)
     Tfrm_Tetel editor;
     ASSERT_TRUE(editor.open(2, "201", 1, 2241, "Margherita pizza 32 cm"));
     EXPECT_EQ(editor.windowTitle(), "Tétel megadás");
-    EXPECT_EQ(editor.titleLabel()->text(), "  Margherita pizza 32 cm");
-    EXPECT_EQ(editor.quantityEdit()->text(), "1");
-    EXPECT_EQ(editor.priceEdit()->text(), "2 241");
-    EXPECT_TRUE(editor.priceEdit()->isReadOnly());
-    EXPECT_EQ(editor.priceEdit()->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(Child<QLabel>(&editor, "lblTetel")->text(), "  Margherita pizza 32 cm");
+    EXPECT_EQ(Child<QLineEdit>(&editor, "edMennyiseg")->text(), "1");
+    EXPECT_EQ(Child<QLineEdit>(&editor, "edAr")->text(), "2 241");
+    EXPECT_TRUE(Child<QLineEdit>(&editor, "edAr")->isReadOnly());
+    EXPECT_EQ(Child<QLineEdit>(&editor, "edAr")->focusPolicy(), Qt::NoFocus);
     QStringList extras;
-    for (int i = 0; i < editor.extraCombo()->count(); ++i)
-        extras << editor.extraCombo()->itemText(i);
+    for (int i = 0; i < Child<QComboBox>(&editor, "cbExtra")->count(); ++i)
+        extras << Child<QComboBox>(&editor, "cbExtra")->itemText(i);
     EXPECT_EQ(extras, QStringList({"", "csípős", "extra sajt", "zzz"}));  // the demo's line has none
-    EXPECT_EQ(editor.extraCombo()->currentText(), "");
+    EXPECT_EQ(Child<QComboBox>(&editor, "cbExtra")->currentText(), "");
     EXPECT_EQ(editor.previousExtra(), "extra sajt");
 
     ShowActive(editor);
-    EXPECT_TRUE(editor.quantityEdit()->hasFocus());
-    EXPECT_EQ(editor.quantityEdit()->selectedText(), "1");
-    EXPECT_TRUE(editor.previousButton()->isVisible());
-    EXPECT_EQ(editor.previousButton()->text(), "extra sajt");
-    QTest::mouseClick(editor.previousButton(), Qt::LeftButton);
-    EXPECT_EQ(editor.extraCombo()->currentText(), "extra sajt");
+    EXPECT_TRUE(Child<QLineEdit>(&editor, "edMennyiseg")->hasFocus());
+    EXPECT_EQ(Child<QLineEdit>(&editor, "edMennyiseg")->selectedText(), "1");
+    EXPECT_TRUE(Child<QPushButton>(&editor, "btnLegutobb")->isVisible());
+    EXPECT_EQ(Child<QPushButton>(&editor, "btnLegutobb")->text(), "extra sajt");
+    QTest::mouseClick(Child<QPushButton>(&editor, "btnLegutobb"), Qt::LeftButton);
+    EXPECT_EQ(Child<QComboBox>(&editor, "cbExtra")->currentText(), "extra sajt");
 
     // A customer who never ordered the item gets no button.
     Tfrm_Tetel other;
     ASSERT_TRUE(other.open(5, "201", 3, 2490, "Margherita pizza 32 cm"));
     ShowActive(other);
-    EXPECT_FALSE(other.previousButton()->isVisible());
-    EXPECT_EQ(other.quantityEdit()->text(), "3");
+    EXPECT_FALSE(Child<QPushButton>(&other, "btnLegutobb")->isVisible());
+    EXPECT_EQ(Child<QLineEdit>(&other, "edMennyiseg")->text(), "3");
 }
 
 TEST_F(LineEditorTest, QuantityMustBeAWholeNumber)
@@ -332,10 +333,10 @@ TEST_F(LineEditorTest, QuantityMustBeAWholeNumber)
         Tfrm_Tetel editor;
         ASSERT_TRUE(editor.open(2, "201", 1, 2241, "Margherita pizza 32 cm"));
         ShowActive(editor);
-        editor.quantityEdit()->setText(c.typed);
-        editor.extraCombo()->setEditText("hagyma nélkül");
-        editor.extraCombo()->setFocus();
-        QTest::keyClick(editor.extraCombo(), Qt::Key_Return, Qt::ControlModifier);
+        Child<QLineEdit>(&editor, "edMennyiseg")->setText(c.typed);
+        Child<QComboBox>(&editor, "cbExtra")->setEditText("hagyma nélkül");
+        Child<QComboBox>(&editor, "cbExtra")->setFocus();
+        QTest::keyClick(Child<QComboBox>(&editor, "cbExtra"), Qt::Key_Return, Qt::ControlModifier);
         if (c.accepted) {
             EXPECT_EQ(editor.result(), QDialog::Accepted) << c.typed;
             EXPECT_EQ(editor.quantity(), c.quantity);
@@ -345,8 +346,8 @@ TEST_F(LineEditorTest, QuantityMustBeAWholeNumber)
             EXPECT_TRUE(editor.isVisible()) << c.typed;
             EXPECT_EQ(dialogs.kinds(), QStringList({"error"}));
             EXPECT_EQ(dialogs.last().text, "Érvénytelen érték megadás");
-            EXPECT_TRUE(editor.quantityEdit()->hasFocus());
-            EXPECT_EQ(editor.quantityEdit()->selectedText(), QString(c.typed));
+            EXPECT_TRUE(Child<QLineEdit>(&editor, "edMennyiseg")->hasFocus());
+            EXPECT_EQ(Child<QLineEdit>(&editor, "edMennyiseg")->selectedText(), QString(c.typed));
         }
     }
 }

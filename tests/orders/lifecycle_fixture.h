@@ -3,7 +3,6 @@
 
 #include <QDateTime>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "foundation/engine/query.h"
 #include "orders/order_lifecycle.h"
 #include "scripted_responder.h"
+#include "test_environment.h"
 
 // The demo restaurant of a new data folder (customers, couriers F01..F03 and K01 who is
 // no courier, items with recipes on raw materials), today fixed at 15 March 2024 12:00,
@@ -52,13 +52,8 @@ protected:
     void SetUp() override
     {
         // Window geometry and printer profiles go to a settings folder of the test's own.
-        ASSERT_TRUE(m_config.isValid());
-        qputenv("MORZSA_CONFIG_DIR", m_config.path().toUtf8());
-        InitFolders();
-        m_saved = Beall;
-        Beall = TBeall();
+        ASSERT_TRUE(m_env.isValid());
         Beall.Grafikus = false;
-        Clock::Set(QDateTime(kToday, QTime(12, 0)));
         NewFolderOptions demo;
         demo.demoData = true;
         m_folder.emplace(demo);
@@ -68,10 +63,6 @@ protected:
     {
         m_helpers.reset();
         m_folder.reset();
-        Clock::Reset();
-        Beall = m_saved;
-        qunsetenv("MORZSA_CONFIG_DIR");
-        InitFolders();
     }
 
     void exec(const QString& sql) { ExecSql(sql); }
@@ -174,10 +165,9 @@ protected:
         static inline const QString kName = QStringLiteral("other-workstation");
     };
 
-    QTemporaryDir m_config;
+    TestEnvironment m_env{QDateTime(kToday, QTime(12, 0))};
     std::optional<TempDataFolder> m_folder;
     std::optional<UseHelperConnection> m_helpers;
-    TBeall m_saved;
     int m_serial = 0;
 };
 

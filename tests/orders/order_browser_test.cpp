@@ -6,13 +6,14 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include "lifecycle_fixture.h"
 #include "orders/order_browser.h"
 #include "orders/order_commands.h"
 #include "orders/tfrm_rendelbong.h"
 #include "orders/tfrm_rendelbong1etel.h"
+#include "support/find_child.h"
+#include "support/modal_script.h"
 
 namespace {
 
@@ -135,20 +136,6 @@ TEST_F(OrderBrowserTest, SearchByCustomerCourierCodeOrCourierName)
     }
 }
 
-// Closes the modal window that opens next after running `check` on it.
-template <class Window>
-void OnModal(std::function<void(Window*)> check, bool* seen)
-{
-    QTimer::singleShot(0, [check, seen] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        *seen = window != nullptr;
-        if (window) {
-            check(window);
-            window->reject();
-        }
-    });
-}
-
 TEST_F(OrderBrowserTest, OrderBrowserWindow)
 {
     Tfrm_RendelBong window;
@@ -161,7 +148,7 @@ TEST_F(OrderBrowserTest, OrderBrowserWindow)
     EXPECT_EQ(window.statusPanel(0), QStringLiteral("3: 1"));
     QStringList shown;
     for (int c = 0; c < window.model()->columnCount(); ++c)
-        if (!window.grid()->isColumnHidden(c))
+        if (!Child<QTableView>(&window, "grdRendel")->isColumnHidden(c))
             shown << window.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() + ' ' +
                          window.model()->data(window.model()->index(2, c), Qt::DisplayRole).toString();
     EXPECT_EQ(shown, QStringList({"Dátum 2024.03.08", "Ügyfél Kiss Anna", "Futár Fehér Dániel", "Ár 3 940"}));
@@ -175,15 +162,15 @@ TEST_F(OrderBrowserTest, OrderBrowserWindow)
     EXPECT_TRUE(window.action("aFutar")->isChecked());
     EXPECT_EQ(window.statusPanel(2), QStringLiteral("Futár: Fehér Dániel"));
     EXPECT_EQ(Rows(*window.model()), (std::vector<Row>{kKissRow}));
-    window.grid()->setFocus();
-    QTest::keyClick(window.grid(), Qt::Key_K);
-    EXPECT_EQ(window.searchEdit()->text(), QStringLiteral("k"));
+    Child<QTableView>(&window, "grdRendel")->setFocus();
+    QTest::keyClick(Child<QTableView>(&window, "grdRendel"), Qt::Key_K);
+    EXPECT_EQ(Child<QLineEdit>(&window, "edKeres")->text(), QStringLiteral("k"));
     // The next letter goes on after it, not over it.
     QTest::qWait(10);
-    QTest::keyClick(window.searchEdit(), Qt::Key_I);
-    EXPECT_EQ(window.searchEdit()->text(), QStringLiteral("ki"));
+    QTest::keyClick(Child<QLineEdit>(&window, "edKeres"), Qt::Key_I);
+    EXPECT_EQ(Child<QLineEdit>(&window, "edKeres")->text(), QStringLiteral("ki"));
     EXPECT_EQ(Rows(*window.model()), (std::vector<Row>{kKissRow}));
-    window.grid()->horizontalHeader()->sectionClicked(window.model()->columnOf("ugyfel_nev"));
+    Child<QTableView>(&window, "grdRendel")->horizontalHeader()->sectionClicked(window.model()->columnOf("ugyfel_nev"));
     EXPECT_TRUE(window.model()->sql().endsWith(QStringLiteral("\nORDER BY ugyfel_nev;")));
     EXPECT_EQ(Rows(*window.model()), (std::vector<Row>{kKissRow}));
     {
@@ -196,13 +183,13 @@ TEST_F(OrderBrowserTest, OrderBrowserWindow)
         EXPECT_FALSE(listing.contains(QStringLiteral("Kovács")));
     }
     // Pressed again it shows every courier.
-    window.searchEdit()->clear();
+    Child<QLineEdit>(&window, "edKeres")->clear();
     window.action("aFutar")->trigger();
     EXPECT_FALSE(window.action("aFutar")->isChecked());
     EXPECT_EQ(Rows(*window.model()).size(), 3u);
 
     // A new period starts from a month ago and today, and from the whole list.
-    window.searchEdit()->setText("kov");
+    Child<QLineEdit>(&window, "edKeres")->setText("kov");
     {
         ScriptedResponder dialogs;
         dialogs.answer("period", true, QVariantList{QDate(2024, 3, 8), QDate(2024, 3, 8)});
@@ -210,7 +197,7 @@ TEST_F(OrderBrowserTest, OrderBrowserWindow)
         EXPECT_EQ(dialogs.last().value, QVariant(QVariantList{QDate(2024, 2, 15), kToday}));
     }
     EXPECT_EQ(window.periodLabel(), QStringLiteral("Időszak: 2024.03.08 - 2024.03.08"));
-    EXPECT_EQ(window.searchEdit()->text(), QString());
+    EXPECT_EQ(Child<QLineEdit>(&window, "edKeres")->text(), QString());
     EXPECT_EQ(Rows(*window.model()), (std::vector<Row>{kKissRow}));
 }
 
@@ -243,7 +230,6 @@ TEST_F(OrderBrowserTest, SingleItemWindow)
 
 TEST_F(OrderBrowserTest, MainWindowCommandsAskPeriodAndItemFirst)
 {
-    bool seen = false;
     {
         ScriptedResponder dialogs;
         dialogs.answer("period", false);
@@ -253,23 +239,25 @@ TEST_F(OrderBrowserTest, MainWindowCommandsAskPeriodAndItemFirst)
         EXPECT_EQ(dialogs.last().kind, QStringLiteral("frm_CikkszamValaszt"));
     }
     QString label;
-    OnModal<Tfrm_RendelBong>([&](Tfrm_RendelBong* w) { label = w->periodLabel(); }, &seen);
     {
+        ModalScript windows;
+        windows.on<Tfrm_RendelBong>([&](Tfrm_RendelBong* w) { label = w->periodLabel(); });
         ScriptedResponder dialogs;
         dialogs.answer("period", true, QVariantList{kFrom, kTo});
         OrderBrowserCommand(nullptr);
         EXPECT_EQ(dialogs.last().value, QVariant(QVariantList{QDate(2024, 2, 15), kToday}));
+        EXPECT_EQ(windows.ran(), 1);
     }
-    EXPECT_TRUE(seen);
     EXPECT_EQ(label, QStringLiteral("Időszak: 2024.03.01 - 2024.03.10"));
 
-    OnModal<Tfrm_RendelBong1Etel>([&](Tfrm_RendelBong1Etel* w) { label = w->itemLabel(); }, &seen);
     {
+        ModalScript windows;
+        windows.on<Tfrm_RendelBong1Etel>([&](Tfrm_RendelBong1Etel* w) { label = w->itemLabel(); });
         ScriptedResponder dialogs;
         dialogs.answer("period", true, QVariantList{kFrom, kTo}).answer("frm_CikkszamValaszt", true, "401");
         SingleItemBrowserCommand(nullptr);
+        EXPECT_EQ(windows.ran(), 1);
     }
-    EXPECT_TRUE(seen);
     EXPECT_EQ(label, QStringLiteral("Somlói galuska"));
 }
 

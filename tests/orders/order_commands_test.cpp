@@ -3,12 +3,13 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include "foundation/core/password.h"
 #include "lifecycle_fixture.h"
 #include "orders/order_commands.h"
 #include "orders/tfrm_futarvalaszt.h"
+#include "support/find_child.h"
+#include "support/modal_script.h"
 
 namespace {
 
@@ -348,8 +349,8 @@ TEST_F(OrderCommandsTest, CourierChoiceWindow)
     window.show();
     auto listed = [&] {
         QStringList rows;
-        for (int r = 0; r < window.grid()->model()->rowCount(); ++r)
-            rows << window.grid()->model()->index(r, 0).data().toString();
+        for (int r = 0; r < Child<QTableView>(&window, "grdFutar")->model()->rowCount(); ++r)
+            rows << Child<QTableView>(&window, "grdFutar")->model()->index(r, 0).data().toString();
         return rows;
     };
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Futár választás"));
@@ -358,24 +359,25 @@ TEST_F(OrderCommandsTest, CourierChoiceWindow)
     EXPECT_EQ(window.positionText(), QStringLiteral("3: 1"));
 
     // Sorted by name: Bodnár, Fehér, Kis.
-    window.grid()->horizontalHeader()->sectionClicked(1);
+    Child<QTableView>(&window, "grdFutar")->horizontalHeader()->sectionClicked(1);
     EXPECT_EQ(listed(), QStringList({"F03", "F02", "F01"}));
 
     // A letter typed into the list starts a new search; the sort order stays.
-    window.grid()->setFocus();
-    QTest::keyClick(window.grid(), Qt::Key_F);
-    EXPECT_EQ(window.searchEdit()->text(), QStringLiteral("f"));
+    Child<QTableView>(&window, "grdFutar")->setFocus();
+    QTest::keyClick(Child<QTableView>(&window, "grdFutar"), Qt::Key_F);
+    EXPECT_EQ(Child<QLineEdit>(&window, "edKeres")->text(), QStringLiteral("f"));
     EXPECT_EQ(listed(), QStringList({"F03", "F02", "F01"}));  // every code has an F
-    window.searchEdit()->clear();
-    QTest::keyClick(window.searchEdit(), Qt::Key_H);
-    QTest::sendKeyEvent(QTest::Click, window.searchEdit(), Qt::Key_unknown, QStringLiteral("é"), Qt::NoModifier);
+    Child<QLineEdit>(&window, "edKeres")->clear();
+    QTest::keyClick(Child<QLineEdit>(&window, "edKeres"), Qt::Key_H);
+    QTest::sendKeyEvent(QTest::Click, Child<QLineEdit>(&window, "edKeres"), Qt::Key_unknown, QStringLiteral("é"),
+                        Qt::NoModifier);
     EXPECT_EQ(listed(), QStringList({"F02"}));  // Fehér
     EXPECT_EQ(window.countText(), QStringLiteral("Futárok száma: 1"));
     EXPECT_TRUE(window.sql().contains(QStringLiteral("(UPPER(futar_nev) LIKE :keres))\nORDER BY futar_nev;")));
 
-    window.searchEdit()->clear();
-    QTest::keyClick(window.searchEdit(), Qt::Key_Down);
-    QTest::keyClick(window.grid(), Qt::Key_Down);
+    Child<QLineEdit>(&window, "edKeres")->clear();
+    QTest::keyClick(Child<QLineEdit>(&window, "edKeres"), Qt::Key_Down);
+    QTest::keyClick(Child<QTableView>(&window, "grdFutar"), Qt::Key_Down);
     EXPECT_EQ(window.positionText(), QStringLiteral("3: 2"));
     EXPECT_EQ(window.chosen().futar, QStringLiteral("F02"));
     EXPECT_EQ(window.chosen().futar_nev, QStringLiteral("Fehér Dániel"));
@@ -394,20 +396,14 @@ TEST_F(OrderCommandsTest, ChooseCourierThroughTheWindow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto* window = qobject_cast<Tfrm_FutarValaszt*>(QApplication::activeModalWidget());
-            seen = window != nullptr;
-            if (!window)
-                return;
-            QTest::keyClicks(window->searchEdit(), "f02");
-            QTest::keyClick(window->searchEdit(), Qt::Key_Down);
-            QTest::keyClick(window->grid(), Qt::Key(c.key));
-            if (window->isVisible())
-                window->reject();
+        ModalScript windows;
+        windows.on("frm_FutarValaszt", [&](QWidget* window) {
+            QTest::keyClicks(Child<QLineEdit>(window, "edKeres"), "f02");
+            QTest::keyClick(Child<QLineEdit>(window, "edKeres"), Qt::Key_Down);
+            QTest::keyClick(Child<QTableView>(window, "grdFutar"), Qt::Key(c.key));
         });
         const CourierChoice chosen = ChooseCourierWithName(nullptr);
-        EXPECT_TRUE(seen);
+        EXPECT_EQ(windows.ran(), 1);
         EXPECT_EQ(chosen.futar, c.expected.futar);
         EXPECT_EQ(chosen.futar_nev, c.expected.futar_nev);
     }

@@ -14,6 +14,7 @@
 #include "orders/order_lock.h"
 #include "orders/tfrm_rendel.h"
 #include "printing/printer_profile.h"
+#include "support/find_child.h"
 #include "support/scripted_responder.h"
 
 namespace {
@@ -87,11 +88,11 @@ TEST_F(OrderFormTest, NewOrderTakesLinesThenLezarAddsThePromotionAndPrints)
     ASSERT_TRUE(form.open(-1, 2));
     EXPECT_TRUE(form.isNewOrder());
     EXPECT_EQ(form.windowTitle(), "Rendelés");
-    EXPECT_EQ(form.serialLabel()->text(), "00004");
+    EXPECT_EQ(Child<QLabel>(&form, "lblSsz")->text(), "00004");
     EXPECT_EQ(form.countText(), "0 tétel");
     EXPECT_EQ(form.totalText(), "Összesen 0");
-    EXPECT_EQ(form.deliveryDate()->date(), kDay);
-    EXPECT_EQ(form.deliveryTime()->time(), QTime(12, 0));
+    EXPECT_EQ(Child<QDateEdit>(&form, "dtKiadni")->date(), kDay);
+    EXPECT_EQ(Child<QTimeEdit>(&form, "tmKiadni")->time(), QTime(12, 0));
 
     {
         ScriptedResponder dialogs;
@@ -110,13 +111,13 @@ TEST_F(OrderFormTest, NewOrderTakesLinesThenLezarAddsThePromotionAndPrints)
     EXPECT_EQ(LineTexts(form.orderId()), QStringList({"1 201 2241x2 extra sajt", "2 901 150x2"}));
     EXPECT_EQ(form.countText(), "2 tétel");
     EXPECT_EQ(form.totalText(), "Összesen 4782");
-    EXPECT_EQ(form.amountLabel()->text(), "4 782");
+    EXPECT_EQ(Child<QLabel>(&form, "lblAr")->text(), "4 782");
     EXPECT_EQ(form.selectedRow(), 1);
     EXPECT_EQ(form.preselection(), "101");  // the editor was cancelled: the picked code stays
 
-    form.deliveryDate()->setDate(kDay.addDays(1));
-    form.deliveryTime()->setTime(QTime(9, 30));
-    form.remarkEdit()->setText("Kapucsengő nem jó");
+    Child<QDateEdit>(&form, "dtKiadni")->setDate(kDay.addDays(1));
+    Child<QTimeEdit>(&form, "tmKiadni")->setTime(QTime(9, 30));
+    Child<QLineEdit>(&form, "edMegjegyzes")->setText("Kapucsengő nem jó");
     ScriptedResponder printing;
     for (int i = 0; i < 4; ++i)
         printing.answer("textpreview", false);
@@ -147,7 +148,7 @@ TEST_F(OrderFormTest, ANewOrderClosedOtherwiseLeavesNoTrace)
         std::function<void(Tfrm_Rendel&)> close;
     } ways[] = {
         {"Mégsem", [](Tfrm_Rendel& f) { f.action("aMegsem")->trigger(); }},
-        {"Esc", [](Tfrm_Rendel& f) { QTest::keyClick(f.grid(), Qt::Key_Escape); }},
+        {"Esc", [](Tfrm_Rendel& f) { QTest::keyClick(Child<QTableView>(&f, "grdSorok"), Qt::Key_Escape); }},
         {"close box", [](Tfrm_Rendel& f) { f.close(); }},
     };
     int previous = 0;
@@ -414,25 +415,25 @@ TEST_F(OrderFormTest, KeysOfTheForm)
     {
         ScriptedResponder dialogs;
         dialogs.answer(kPicker, true, "101").answer(kEditor, true, LineAnswer(1)).answer(kPicker, false);
-        form.grid()->setFocus();
-        QTest::keyClick(form.grid(), Qt::Key_Return);
+        Child<QTableView>(&form, "grdSorok")->setFocus();
+        QTest::keyClick(Child<QTableView>(&form, "grdSorok"), Qt::Key_Return);
         EXPECT_EQ(dialogs.pending(), 0);
     }
-    EXPECT_TRUE(form.closeButton()->hasFocus());
+    EXPECT_TRUE(Child<QPushButton>(&form, "btnLezar")->hasFocus());
     {
         ScriptedResponder none;  // with a line, Enter on the grid asks nothing
-        form.grid()->setFocus();
-        QTest::keyClick(form.grid(), Qt::Key_Return);
+        Child<QTableView>(&form, "grdSorok")->setFocus();
+        QTest::keyClick(Child<QTableView>(&form, "grdSorok"), Qt::Key_Return);
         EXPECT_TRUE(form.isVisible());
     }
     {
         ScriptedResponder dialogs;
         dialogs.answer("number", true, 3.0);
-        QTest::keyClick(form.grid(), Qt::Key_F2);
+        QTest::keyClick(Child<QTableView>(&form, "grdSorok"), Qt::Key_F2);
     }
     EXPECT_EQ(LineTexts(form.orderId()), QStringList({"1 101 1450x3"}));
     ScriptedResponder none;
-    QTest::keyClick(form.grid(), Qt::Key_Escape);
+    QTest::keyClick(Child<QTableView>(&form, "grdSorok"), Qt::Key_Escape);
     EXPECT_FALSE(LoadOrderHeader(form.orderId()));
 }
 

@@ -1,71 +1,56 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include "lifecycle_fixture.h"
 #include "orders/order_commands.h"
-#include "orders/tfrm_cikkszamvalaszt.h"
-#include "orders/tfrm_futarvalaszt.h"
 #include "orders/tfrm_rendel.h"
-#include "orders/tfrm_tetel.h"
 #include "printing/printer_profile.h"
 #include "printing/raw_text.h"
+#include "support/find_child.h"
+#include "support/modal_script.h"
 
 namespace {
 
-// Runs `act` on the modal window named `name` once it is the active modal window and has
-// the keyboard. Each step is scheduled before the step that opens its window, because
-// opening blocks. A step that failed leaves no window open to block the test.
-void WhenModal(const QString& name, std::function<void(QWidget*)> act, int tries = 300)
+// The picker's search field and list, the line editor's fields.
+QLineEdit* Search(QWidget* picker)
 {
-    QTimer::singleShot(10, [=] {
-        QPointer<QWidget> window = QApplication::activeModalWidget();
-        if (window && window->objectName() == name) {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << name.toStdString();
-            act(window);
-            if (::testing::Test::HasFatalFailure() && window && window->isVisible())
-                if (auto* dialog = qobject_cast<QDialog*>(window.data()))
-                    dialog->reject();
-        } else if (tries > 0)
-            WhenModal(name, act, tries - 1);
-        else
-            ADD_FAILURE() << "window " << name.toStdString() << " never came";
-    });
+    return Child<QLineEdit>(picker, "edKereso");
 }
-
-template <class Window>
-Window* As(QWidget* w)
+QTableView* Items(QWidget* picker)
 {
-    auto* window = qobject_cast<Window*>(w);
-    EXPECT_TRUE(window);
-    return window;
+    return Child<QTableView>(picker, "grdTetelek");
+}
+QLineEdit* Quantity(QWidget* editor)
+{
+    return Child<QLineEdit>(editor, "edMennyiseg");
+}
+QComboBox* Extra(QWidget* editor)
+{
+    return Child<QComboBox>(editor, "cbExtra");
 }
 
 // The picker: type part of the name, down into the list, Enter.
-void PickByTyping(QWidget* w, const char* typed)
+void PickByTyping(QWidget* picker, const char* typed)
 {
-    auto* picker = As<Tfrm_CikkszamValaszt>(w);
-    QTest::keyClicks(picker->searchEdit(), typed);
-    QTest::keyClick(picker->searchEdit(), Qt::Key_Down);
-    QTest::keyClick(picker->grid(), Qt::Key_Return);
+    QTest::keyClicks(Search(picker), typed);
+    QTest::keyClick(Search(picker), Qt::Key_Down);
+    QTest::keyClick(Items(picker), Qt::Key_Return);
 }
 
 // The line editor: the quantity typed over the proposed one, Ctrl+Enter.
-void EnterQuantity(QWidget* w, const char* quantity)
+void EnterQuantity(QWidget* editor, const char* quantity)
 {
-    auto* editor = As<Tfrm_Tetel>(w);
-    editor->quantityEdit()->selectAll();
-    QTest::keyClicks(editor->quantityEdit(), quantity);
-    QTest::keyClick(editor->quantityEdit(), Qt::Key_Return, Qt::ControlModifier);
+    Quantity(editor)->selectAll();
+    QTest::keyClicks(Quantity(editor), quantity);
+    QTest::keyClick(Quantity(editor), Qt::Key_Return, Qt::ControlModifier);
 }
 
 // A key held down: the presses the keyboard repeats while it is down.
@@ -162,26 +147,19 @@ TEST_F(OrderRoadTest, OneOrderFromTheCallToTheCourier)
 
     // "Új rendelés" for Kovács János: Gulyásleves, then two Margheritas (their box follows
     // by itself), Esc in the picker ends the items, "Lezár" prints.
-    WhenModal("frm_Rendel", [&](QWidget* w) {
-        auto* form = As<Tfrm_Rendel>(w);
-        WhenModal("frm_CikkszamValaszt", [](QWidget* p1) {
-            WhenModal("frm_Tetel", [](QWidget* e1) {
-                WhenModal("frm_CikkszamValaszt", [](QWidget* p2) {
-                    WhenModal("frm_Tetel", [](QWidget* e2) {
-                        WhenModal("frm_CikkszamValaszt",
-                                  [](QWidget* p3) { QTest::keyClick(As<Tfrm_CikkszamValaszt>(p3)->grid(), Qt::Key_Escape); });
-                        EnterQuantity(e2, "2");
-                    });
-                    PickByTyping(p2, "margh");
-                });
-                EnterQuantity(e1, "1");
-            });
-            PickByTyping(p1, "gul");
-        });
-        form->action("aUj")->trigger();
-        DialogResponder::install(&printing);
-        form->action("aNyomtat")->trigger();
-    });
+    ModalScript windows;
+    windows
+        .on("frm_Rendel",
+            [&](QWidget* form) {
+                Child<QAction>(form, "aUj")->trigger();
+                DialogResponder::install(&printing);
+                Child<QAction>(form, "aNyomtat")->trigger();
+            })
+        .on("frm_CikkszamValaszt", [](QWidget* picker) { PickByTyping(picker, "gul"); })
+        .on("frm_Tetel", [](QWidget* editor) { EnterQuantity(editor, "1"); })
+        .on("frm_CikkszamValaszt", [](QWidget* picker) { PickByTyping(picker, "margh"); })
+        .on("frm_Tetel", [](QWidget* editor) { EnterQuantity(editor, "2"); })
+        .on("frm_CikkszamValaszt", [](QWidget* picker) { QTest::keyClick(Items(picker), Qt::Key_Escape); });
     const OrderCommandResult created = NewOrderCommand(kKovacs, nullptr);
     const int order = created.currentOrder;
     ASSERT_GT(order, 5);  // after the demo's orders
@@ -221,12 +199,12 @@ TEST_F(OrderRoadTest, OneOrderFromTheCallToTheCourier)
     // "Futárnak kiad": Fehér Dániel chosen by typing in the courier window.
     DialogResponder::install(nullptr);
     Clock::Set(QDateTime(kToday, QTime(12, 20)));
-    WhenModal("frm_FutarValaszt", [](QWidget* w) {
-        auto* couriers = As<Tfrm_FutarValaszt>(w);
-        QTest::keyClicks(couriers->searchEdit(), "feh");
-        QTest::keyClick(couriers->searchEdit(), Qt::Key_Return);
+    windows.on("frm_FutarValaszt", [](QWidget* couriers) {
+        QTest::keyClicks(Child<QLineEdit>(couriers, "edKeres"), "feh");
+        QTest::keyClick(Child<QLineEdit>(couriers, "edKeres"), Qt::Key_Return);
     });
     EXPECT_TRUE(HandOverCommand(order, nullptr).reloadOrders);
+    EXPECT_EQ(windows.pending(), 0);
     DialogResponder::install(&printing);
 
     const OrderFlags flags = Flags(order);
@@ -265,58 +243,63 @@ TEST_F(OrderRoadTest, AnOrderTakenByKeysAlone)
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
 
-    WhenModal("frm_CikkszamValaszt", [](QWidget* p1) {
-        WhenModal("frm_Tetel", [](QWidget* e1) {
-            WhenModal("frm_CikkszamValaszt", [](QWidget* p2) {
-                WhenModal("frm_Tetel", [](QWidget* e2) {
-                    WhenModal("frm_CikkszamValaszt", [](QWidget* p3) {
-                        QTest::keyClick(As<Tfrm_CikkszamValaszt>(p3)->searchEdit(), Qt::Key_Escape);
-                    });
-                    auto* editor = As<Tfrm_Tetel>(e2);
-                    QTest::keyClick(editor->quantityEdit(), Qt::Key_Return);
-                    QTest::keyClicks(editor->extraCombo(), "sok tejszin");
-                    QTest::keyClick(editor->extraCombo(), Qt::Key_Return);
-                    // The customer's previous extra is a stop on the way, not a press of OK.
-                    ASSERT_TRUE(editor->previousButton()->hasFocus());
-                    QTest::keyClick(editor->previousButton(), Qt::Key_Return);
-                    ASSERT_TRUE(editor->isVisible());
-                    ASSERT_TRUE(editor->okButton()->hasFocus());
-                    QTest::keyClick(editor->okButton(), Qt::Key_Return);
-                });
-                QTest::keyClicks(As<Tfrm_CikkszamValaszt>(p2)->searchEdit(), "som");
-                QTest::keyClick(As<Tfrm_CikkszamValaszt>(p2)->searchEdit(), Qt::Key_Return);
-            });
-            auto* editor = As<Tfrm_Tetel>(e1);
-            // The picker's Enter, held a little long, repeats here: it must not move on.
-            Repeat(editor->quantityEdit(), Qt::Key_Return);
-            Repeat(editor->quantityEdit(), Qt::Key_Return);
-            QTest::keyRelease(editor->quantityEdit(), Qt::Key_Return);
-            ASSERT_TRUE(editor->quantityEdit()->hasFocus());
-            ASSERT_EQ(editor->quantityEdit()->selectedText(), "1");
-            QTest::keyClicks(editor->quantityEdit(), "2");
-            QTest::keyClick(editor->quantityEdit(), Qt::Key_Return);
-            ASSERT_TRUE(editor->extraCombo()->hasFocus());  // "Ár" is no stop
-            QTest::keyClick(editor->extraCombo(), Qt::Key_Return);
-            ASSERT_TRUE(editor->okButton()->hasFocus());
-            QTest::keyClick(editor->okButton(), Qt::Key_Return);
-        });
-        QTest::keyClicks(As<Tfrm_CikkszamValaszt>(p1)->searchEdit(), "gul");
-        QTest::keyPress(As<Tfrm_CikkszamValaszt>(p1)->searchEdit(), Qt::Key_Return);
-    });
-    QTest::keyClick(form.grid(), Qt::Key_Insert);
+    ModalScript windows;
+    windows
+        .on("frm_CikkszamValaszt",
+            [](QWidget* picker) {
+                QTest::keyClicks(Search(picker), "gul");
+                QTest::keyPress(Search(picker), Qt::Key_Return);
+            })
+        .on("frm_Tetel",
+            [](QWidget* editor) {
+                // The picker's Enter, held a little long, repeats here: it must not move on.
+                Repeat(Quantity(editor), Qt::Key_Return);
+                Repeat(Quantity(editor), Qt::Key_Return);
+                QTest::keyRelease(Quantity(editor), Qt::Key_Return);
+                ASSERT_TRUE(Quantity(editor)->hasFocus());
+                ASSERT_EQ(Quantity(editor)->selectedText(), "1");
+                QTest::keyClicks(Quantity(editor), "2");
+                QTest::keyClick(Quantity(editor), Qt::Key_Return);
+                ASSERT_TRUE(Extra(editor)->hasFocus());  // "Ár" is no stop
+                QTest::keyClick(Extra(editor), Qt::Key_Return);
+                ASSERT_TRUE(Child<QPushButton>(editor, "btnOK")->hasFocus());
+                QTest::keyClick(Child<QPushButton>(editor, "btnOK"), Qt::Key_Return);
+            })
+        .on("frm_CikkszamValaszt",
+            [](QWidget* picker) {
+                QTest::keyClicks(Search(picker), "som");
+                QTest::keyClick(Search(picker), Qt::Key_Return);
+            })
+        .on("frm_Tetel",
+            [](QWidget* editor) {
+                QTest::keyClick(Quantity(editor), Qt::Key_Return);
+                QTest::keyClicks(Extra(editor), "sok tejszin");
+                QTest::keyClick(Extra(editor), Qt::Key_Return);
+                // The customer's previous extra is a stop on the way, not a press of OK.
+                QPushButton* previous = Child<QPushButton>(editor, "btnLegutobb");
+                ASSERT_TRUE(previous->hasFocus());
+                QTest::keyClick(previous, Qt::Key_Return);
+                ASSERT_TRUE(editor->isVisible());
+                ASSERT_TRUE(Child<QPushButton>(editor, "btnOK")->hasFocus());
+                QTest::keyClick(Child<QPushButton>(editor, "btnOK"), Qt::Key_Return);
+            })
+        .on("frm_CikkszamValaszt", [](QWidget* picker) { QTest::keyClick(Search(picker), Qt::Key_Escape); });
+    QTest::keyClick(Child<QTableView>(&form, "grdSorok"), Qt::Key_Insert);
+    EXPECT_EQ(windows.pending(), 0);
     QStringList lines;
     for (const OrderLine& l : LoadOrderLines(form.orderId()))
         lines << QStringLiteral("%1 %2 %3x%4 %5").arg(l.sor).arg(l.cikkszam).arg(l.ar).arg(l.db).arg(l.extra);
     EXPECT_EQ(lines, QStringList({"1 101 1450x2 ", "2 401 1290x1 sok tejszin"}));
-    EXPECT_EQ(form.countText(), "2 tétel");
-    EXPECT_EQ(form.focusWidget(), form.closeButton());
+    QPushButton* close = Child<QPushButton>(&form, "btnLezar");
+    EXPECT_EQ(Child<QLabel>(&form, "lblTetelszam")->text(), "2 tétel");
+    EXPECT_EQ(form.focusWidget(), close);
 
     // The keyboard is back in the order form, so its shortcuts work: F7 closes and prints.
     // Handed back by the window system a moment later, however busy the machine.
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
-    EXPECT_TRUE(form.closeButton()->hasFocus());
+    EXPECT_TRUE(close->hasFocus());
     DialogResponder::install(&printing);
-    QTest::keyClick(form.closeButton(), Qt::Key_F7);
+    QTest::keyClick(close, Qt::Key_F7);
     EXPECT_TRUE(form.confirmed());
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(printing.printouts().empty());

@@ -14,7 +14,7 @@
 //   3 soup with an extra (profile 1)    4 dessert (profile 1)   5 soup again (profile 1)
 //   6 mineral water (profile 11)        7 promotion line, negative price (profile 0)
 // The clock stands at 2024-03-15 18:06:30; text printing ("Grafikus" off), one copy.
-// Lives for one test: the settings and the clock come back afterwards.
+// Lives inside a test's environment, which puts the settings and the clock back.
 class FixtureOrder {
 public:
     static constexpr int kOrder = 42;
@@ -22,7 +22,6 @@ public:
 
     FixtureOrder()
     {
-        m_saved = Beall;
         Beall = TBeall();
         Beall.Grafikus = false;
         Beall.TulajNev = QStringLiteral("Morzsa Bisztró");
@@ -66,11 +65,6 @@ public:
         AddLine(kOrder, 6, "502", "Ásványvíz 0,5 l", "Ital", 390, 1);
         AddLine(kOrder, 7, "999", "Akció 10%", "Akció", -1061, 1);
     }
-    ~FixtureOrder()
-    {
-        Clock::Reset();
-        Beall = m_saved;
-    }
     FixtureOrder(const FixtureOrder&) = delete;
     FixtureOrder& operator=(const FixtureOrder&) = delete;
 
@@ -90,7 +84,6 @@ public:
 private:
     TempDataFolder m_folder;
     UseHelperConnection m_helpers{m_folder.connection()};
-    TBeall m_saved;
 };
 
 class OrderPrintingTest : public PrintingTest {

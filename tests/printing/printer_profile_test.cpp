@@ -234,7 +234,6 @@ TEST_F(ProfileFileTest, LookUpReadsTheFileAfreshEachTime)
     ASSERT_TRUE(QFile::remove(ProfileFileName()));
     EXPECT_FALSE(LoadPrinterProfile(1, &profile));
     EXPECT_EQ(ProfileOneLineWidth(), 0);
-    Beall = TBeall();
 }
 
 TEST(ProfileTableTest, DeleteAndRenumber)

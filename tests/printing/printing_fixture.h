@@ -7,9 +7,10 @@
 
 #include "foundation/core/settings.h"
 #include "printing/printer_profile.h"
+#include "test_environment.h"
 
-// A fresh settings folder (where Nyomtato.csv lives) and a fresh working directory (where
-// the port "FILE" is written) per test.
+// A fresh settings folder (where Nyomtato.csv lives), fresh settings, and a fresh working
+// directory (where the port "FILE" is written) per test.
 class PrintingTest : public ::testing::Test {
 public:
     static QByteArray ReadBytes(const QString& path)
@@ -21,18 +22,14 @@ public:
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_config.isValid());
+        ASSERT_TRUE(m_env.isValid());
         ASSERT_TRUE(m_work.isValid());
-        qputenv("MORZSA_CONFIG_DIR", m_config.path().toUtf8());
-        InitFolders();
         m_previousDir = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(m_work.path()));
     }
     void TearDown() override
     {
         QDir::setCurrent(m_previousDir);
-        qunsetenv("MORZSA_CONFIG_DIR");
-        InitFolders();
     }
 
     static QByteArray Golden(const QString& name) { return ReadBytes(QStringLiteral(MORZSA_TEST_DATA "/printing/") + name); }
@@ -61,7 +58,7 @@ protected:
         return row;
     }
 
-    QTemporaryDir m_config;
+    TestEnvironment m_env;
     QTemporaryDir m_work;
     QString m_previousDir;
 };

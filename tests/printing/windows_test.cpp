@@ -6,7 +6,6 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <Qsci/qsciscintilla.h>
 #include <functional>
 
@@ -22,27 +21,10 @@
 #include "printing/tfrm_nyomtatovalaszt.h"
 #include "printing_fixture.h"
 #include "scripted_responder.h"
+#include "support/find_child.h"
+#include "support/modal_script.h"
 
 namespace {
-
-// Runs `check` on the modal window once it is up (the call that opens it blocks).
-template <typename Window>
-void WhenShown(const std::function<void(Window*)>& check)
-{
-    QTimer::singleShot(0, [check] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        if (!window) {
-            ADD_FAILURE() << "the window did not open";
-            if (QWidget* other = QApplication::activeModalWidget())
-                other->close();
-            return;
-        }
-        check(window);
-        // A failed check leaves the window open; close it so the test goes on.
-        if (window->isVisible())
-            window->reject();
-    });
-}
 
 QStringList FileLines()
 {
@@ -63,7 +45,6 @@ protected:
     void TearDown() override
     {
         SetInstalledPrinterSource({});
-        Beall = TBeall();
         PrintingTest::TearDown();
     }
     void saveNames(std::initializer_list<std::pair<int, const char*>> rows)
@@ -215,7 +196,7 @@ TEST_F(PrintingWindowTest, UpAndDownMoveTheCurrentProfile)
         window.show();
         QApplication::setActiveWindow(&window);
         window.setCurrentRow(2);
-        QTest::keyClick(window.grid(), Qt::Key_F7);
+        QTest::keyClick(Child<QTableView>(&window, "grdNyomtatok"), Qt::Key_F7);
         EXPECT_EQ(Names(window), (QStringList{"1 a", "2 c", "3 b"}));
         EXPECT_EQ(window.currentRow(), 1);
         EXPECT_EQ(window.statusText()->text(), "3: 2");
@@ -224,7 +205,7 @@ TEST_F(PrintingWindowTest, UpAndDownMoveTheCurrentProfile)
         EXPECT_EQ(window.currentRow(), 0);
         window.aFeljebbExecute();  // first: nothing
         EXPECT_EQ(Names(window), (QStringList{"1 c", "2 a", "3 b"}));
-        QTest::keyClick(window.grid(), Qt::Key_F8);
+        QTest::keyClick(Child<QTableView>(&window, "grdNyomtatok"), Qt::Key_F8);
         EXPECT_EQ(Names(window), (QStringList{"1 a", "2 c", "3 b"}));
         window.setCurrentRow(2);
         window.aLejjebbExecute();  // last: nothing
@@ -286,27 +267,27 @@ TEST_F(PrintingWindowTest, PreviewPrintsOnlyWithAProfile)
 {
     const QStringList lines{QString::fromUtf8("Első sor"), "", QString::fromUtf8("Megj. :\r\nszó")};
     ASSERT_TRUE(SaveProfileRows({RawProfile(1, "FILE", kPrintPort, kCodeWin1250, kMakeElzab, false, 0, 32)}));
-    WhenShown<Tfrm_NyomtatKep>([&](Tfrm_NyomtatKep* window) {
+    ModalScript windows;
+    windows.on<Tfrm_NyomtatKep>([&](Tfrm_NyomtatKep* window) {
         EXPECT_EQ(window->windowTitle(), "Blokknyomtatás");
         EXPECT_EQ(window->edgeColumn(), 32);
-        EXPECT_EQ(window->textView()->text(), QString::fromUtf8("Első sor\n\nMegj. :\nszó"));
-        EXPECT_TRUE(window->textView()->isReadOnly());
-        EXPECT_TRUE(window->printButton()->isVisible());
-        ASSERT_EQ(window->focusWidget(), window->printButton());
+        auto* text = Child<QsciScintilla>(window, "edtSzoveg");
+        EXPECT_EQ(text->text(), QString::fromUtf8("Első sor\n\nMegj. :\nszó"));
+        EXPECT_TRUE(text->isReadOnly());
+        EXPECT_TRUE(Child<QPushButton>(window, "btnNyomtat")->isVisible());
+        ASSERT_EQ(window->focusWidget(), Child<QPushButton>(window, "btnNyomtat"));
         QTest::keyClick(window->focusWidget(), Qt::Key_Return);  // Enter prints
     });
     EXPECT_TRUE(PrintTextLines(1, lines));
     EXPECT_EQ(ReadBytes(workPath("FILE")), QByteArray("\r\nEls\xf5 sor\r\n\r\nMegj. :\r\nsz\xf3\r\n.\r\n\r\n"));
 
     QFile::remove(workPath("FILE"));
-    WhenShown<Tfrm_NyomtatKep>([&](Tfrm_NyomtatKep* window) {
-        EXPECT_FALSE(window->printButton()->isVisible());
+    windows.on<Tfrm_NyomtatKep>([&](Tfrm_NyomtatKep* window) {
+        EXPECT_FALSE(Child<QPushButton>(window, "btnNyomtat")->isVisible());
         EXPECT_EQ(window->edgeColumn(), 40);
-        EXPECT_EQ(window->focusWidget(), window->closeButton());
+        EXPECT_EQ(window->focusWidget(), Child<QPushButton>(window, "btnBezar"));
         if (window->focusWidget())
             QTest::keyClick(window->focusWidget(), Qt::Key_Return);
-        if (window->isVisible())
-            window->reject();
     });
     EXPECT_FALSE(PrintTextLines(2, lines));
     EXPECT_FALSE(QFile::exists(workPath("FILE")));
@@ -315,23 +296,26 @@ TEST_F(PrintingWindowTest, PreviewPrintsOnlyWithAProfile)
 TEST_F(PrintingWindowTest, PickerReturnsTheChosenProfile)
 {
     saveNames({{1, "a"}, {2, "b"}, {3, "c"}});
-    WhenShown<Tfrm_NyomtatoValaszt>([](Tfrm_NyomtatoValaszt* window) {
+    ModalScript windows;
+    windows.on<Tfrm_NyomtatoValaszt>([](Tfrm_NyomtatoValaszt* window) {
         window->resize(540, 300);
-        const int usable = window->grid()->width() - 40;
-        EXPECT_EQ(window->grid()->columnWidth(0), qRound(usable * 0.2));
-        EXPECT_EQ(window->grid()->columnWidth(1), qRound(usable * 0.4));
-        EXPECT_EQ(window->grid()->columnWidth(2), qRound(usable * 0.4));
-        EXPECT_EQ(window->grid()->model()->headerData(1, Qt::Horizontal).toString(), "nyomt.típusa");
+        QTableView* grid = Child<QTableView>(window, "grdNyomtatok");
+        const int usable = grid->width() - 40;
+        EXPECT_EQ(grid->columnWidth(0), qRound(usable * 0.2));
+        EXPECT_EQ(grid->columnWidth(1), qRound(usable * 0.4));
+        EXPECT_EQ(grid->columnWidth(2), qRound(usable * 0.4));
+        EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), "nyomt.típusa");
         EXPECT_EQ(window->statusText()->text(), "3: 1");
-        window->grid()->setCurrentIndex(window->grid()->model()->index(1, 0));
+        grid->setCurrentIndex(grid->model()->index(1, 0));
         EXPECT_EQ(window->statusText()->text(), "3: 2");
-        QTest::keyClick(window->grid(), Qt::Key_Return);
+        QTest::keyClick(grid, Qt::Key_Return);
     });
     QString name;
     EXPECT_EQ(ChoosePrinterProfile(&name), 2);
     EXPECT_EQ(name, "b");
 
-    WhenShown<Tfrm_NyomtatoValaszt>([](Tfrm_NyomtatoValaszt* window) { QTest::keyClick(window->grid(), Qt::Key_Escape); });
+    windows.on("frm_NyomtatoValaszt",
+               [](QWidget* window) { QTest::keyClick(Child<QTableView>(window, "grdNyomtatok"), Qt::Key_Escape); });
     EXPECT_EQ(ChoosePrinterProfile(&name), -1);
 
     ScriptedResponder dialogs;
@@ -411,18 +395,19 @@ TEST_F(PrintingWindowTest, OutputChoiceDialog)
     {
         Tfrm_NyomtatasTipusa dialog;
         EXPECT_EQ(dialog.selectedIndex(), 0);
-        EXPECT_EQ(dialog.picture()->property("choice").toInt(), 0);
-        const QPixmap first = dialog.picture()->pixmap();
+        EXPECT_EQ(Child<QLabel>(&dialog, "imgTipus")->property("choice").toInt(), 0);
+        const QPixmap first = Child<QLabel>(&dialog, "imgTipus")->pixmap();
         dialog.findChildren<QRadioButton*>().at(2)->click();
         EXPECT_EQ(dialog.selectedIndex(), 2);
-        EXPECT_EQ(dialog.picture()->property("choice").toInt(), 2);
-        EXPECT_NE(dialog.picture()->pixmap().cacheKey(), first.cacheKey());
+        EXPECT_EQ(Child<QLabel>(&dialog, "imgTipus")->property("choice").toInt(), 2);
+        EXPECT_NE(Child<QLabel>(&dialog, "imgTipus")->pixmap().cacheKey(), first.cacheKey());
     }
-    WhenShown<Tfrm_NyomtatasTipusa>([](Tfrm_NyomtatasTipusa* dialog) {
+    ModalScript windows;
+    windows.on("frm_NyomtatasTipusa", [](QWidget* dialog) {
         dialog->findChildren<QRadioButton*>().at(1)->click();
-        dialog->okButton()->click();
+        Child<QPushButton>(dialog, "btnOK")->click();
     });
     EXPECT_EQ(AskReportOutput(), 1);
-    WhenShown<Tfrm_NyomtatasTipusa>([](Tfrm_NyomtatasTipusa* dialog) { dialog->cancelButton()->click(); });
+    windows.on("frm_NyomtatasTipusa", [](QWidget* dialog) { Child<QPushButton>(dialog, "btnMegsem")->click(); });
     EXPECT_EQ(AskReportOutput(), -1);
 }

@@ -10,6 +10,7 @@
 #include "foundation/core/codec.h"
 #include "reports/tfrm_grid2html.h"
 #include "reports/tfrm_hatarolt.h"
+#include "support/find_child.h"
 #include "support/scripted_responder.h"
 
 namespace {
@@ -41,9 +42,9 @@ TEST_F(ExportTest, HtmlDialogOkWritesOpensAndRemembersTheFolder)
         Tfrm_Grid2Html dialog(FixtureGrid(), "Futár elszámolás", "2024.03.01 - 2024.03.31", "jegy;ar");
         dialog.show();
         EXPECT_EQ(dialog.windowTitle(), "HTML export");
-        EXPECT_TRUE(dialog.openAfter()->isChecked());
-        dialog.fileEdit()->setText(path("export/elszamolas.htm"));
-        dialog.okButton()->click();
+        EXPECT_TRUE(Child<QCheckBox>(&dialog, "chkMegnyit")->isChecked());
+        Child<QLineEdit>(&dialog, "edtFile")->setText(path("export/elszamolas.htm"));
+        Child<QPushButton>(&dialog, "btnOK")->click();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
     EXPECT_EQ(ReadBytes(path("export/elszamolas.htm")), Golden("grid_export.htm"));
@@ -53,7 +54,7 @@ TEST_F(ExportTest, HtmlDialogOkWritesOpensAndRemembersTheFolder)
     // Mégsem writes nothing and keeps the folder.
     Tfrm_Grid2Html dialog(FixtureGrid(), "Második");
     dialog.show();
-    dialog.cancelButton()->click();
+    Child<QPushButton>(&dialog, "btnMegsem")->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(QFile::exists(path("export/masodik.htm")));
     EXPECT_EQ(Beall.HtmlUt, path("export") + "/");
@@ -64,10 +65,10 @@ TEST_F(ExportTest, HtmlDialogMailWritesWithoutOpeningAndStaysOpen)
     Beall.HtmlUt = path("Html");
     Tfrm_Grid2Html dialog(FixtureGrid(), "Futár elszámolás", "2024.03.01 - 2024.03.31", "jegy;ar");
     dialog.show();
-    dialog.mailButton()->click();
+    Child<QPushButton>(&dialog, "btnEmail")->click();
     const QString file = path("Html/fut_r-elsz_mol_s.htm");
     EXPECT_EQ(ReadBytes(file), Golden("grid_export.htm"));
-    EXPECT_FALSE(dialog.openAfter()->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(&dialog, "chkMegnyit")->isChecked());
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(dialog.isVisible());
     ASSERT_EQ(started.size(), 1);
@@ -85,9 +86,9 @@ TEST_F(ExportTest, HtmlDialogShowsTheErrorAndStaysOpenWhenTheFileCannotBeWritten
     dialogs.ok().ok();
     Tfrm_Grid2Html dialog(FixtureGrid(), "Lista");
     dialog.show();
-    dialog.fileEdit()->setText(path("sima.txt/lista.htm"));
-    dialog.okButton()->click();
-    dialog.mailButton()->click();
+    Child<QLineEdit>(&dialog, "edtFile")->setText(path("sima.txt/lista.htm"));
+    Child<QPushButton>(&dialog, "btnOK")->click();
+    Child<QPushButton>(&dialog, "btnEmail")->click();
     EXPECT_EQ(dialogs.kinds(), QStringList({"error", "error"}));
     EXPECT_TRUE(dialogs.last().text.startsWith("Hiba: "));
     EXPECT_TRUE(dialog.isVisible());
@@ -103,17 +104,17 @@ TEST_F(ExportTest, DelimitedDialogDefaultsAndFieldChecks)
     Tfrm_Hatarolt dialog(FixtureGrid());
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Határolt szöveg export");
-    EXPECT_EQ(dialog.fileEdit()->text(),
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "edtFilenev")->text(),
               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/File001.csv");
     EXPECT_EQ(dialog.checkedFields(), std::vector<int>({0, 1, 2, 3, 4}));
-    EXPECT_EQ(dialog.fieldList()->item(3)->text(), "Összeg");
+    EXPECT_EQ(Child<QListWidget>(&dialog, "lstMezok")->item(3)->text(), "Összeg");
     EXPECT_EQ(dialog.delimiterGroup()->checkedButton()->text(), "Pontosvessző (;)");
     EXPECT_EQ(dialog.qualifierGroup()->checkedButton()->text(), "Semmi");
     const DelimitedOptions o = dialog.options();
     EXPECT_EQ(o.delimiter, QChar(';'));
     EXPECT_TRUE(o.qualifier.isNull());
-    EXPECT_FALSE(o.multiLine || o.fieldNames || !o.header || dialog.openAfterCheck()->isChecked());
-    EXPECT_FALSE(dialog.stopButton()->isEnabled());
+    EXPECT_FALSE(o.multiLine || o.fieldNames || !o.header || Child<QCheckBox>(&dialog, "chkMegnyit")->isChecked());
+    EXPECT_FALSE(Child<QPushButton>(&dialog, "btnMegallit")->isEnabled());
 
     dialog.findChild<QPushButton*>("btnEgyikSem")->click();
     EXPECT_TRUE(dialog.checkedFields().empty());
@@ -121,7 +122,7 @@ TEST_F(ExportTest, DelimitedDialogDefaultsAndFieldChecks)
     EXPECT_EQ(dialog.checkedFields().size(), 5u);
 
     Tfrm_Hatarolt given(FixtureGrid(), path("adott.txt"));
-    EXPECT_EQ(given.fileEdit()->text(), path("adott.txt"));
+    EXPECT_EQ(Child<QLineEdit>(&given, "edtFilenev")->text(), path("adott.txt"));
 }
 
 TEST_F(ExportTest, DelimitedDialogWritesTheChosenLayout)
@@ -130,13 +131,13 @@ TEST_F(ExportTest, DelimitedDialogWritesTheChosenLayout)
     dialogs.answer("file", true, path("valasztott.csv")).ok();
     Tfrm_Hatarolt dialog(FixtureGrid());
     dialog.show();
-    dialog.fileEdit()->clear();  // an empty name asks for one
+    Child<QLineEdit>(&dialog, "edtFilenev")->clear();  // an empty name asks for one
     dialog.delimiterGroup()->button(1)->click();
     dialog.qualifierGroup()->button(0)->click();
-    dialog.fieldNamesCheck()->setChecked(true);
-    dialog.fieldList()->item(1)->setCheckState(Qt::Unchecked);
-    dialog.fieldList()->item(4)->setCheckState(Qt::Unchecked);
-    dialog.startButton()->click();
+    Child<QCheckBox>(&dialog, "chkMezonevek")->setChecked(true);
+    Child<QListWidget>(&dialog, "lstMezok")->item(1)->setCheckState(Qt::Unchecked);
+    Child<QListWidget>(&dialog, "lstMezok")->item(4)->setCheckState(Qt::Unchecked);
+    Child<QPushButton>(&dialog, "btnExport")->click();
 
     EXPECT_EQ(dialogs.kinds(), QStringList({"file", "info"}));
     EXPECT_EQ(dialogs.last().text, path("valasztott.csv") + " file kész.");
@@ -144,7 +145,7 @@ TEST_F(ExportTest, DelimitedDialogWritesTheChosenLayout)
               ToWin1250("\"nev\"\t\"jegy\"\t\"ar\"\t\r\n\"Kovács Béla\"\t\"7\"\t\"1234,5\"\t\r\n"
                         "\"Őri Ödön\"\t\"12\"\t\"100000\"\t\r\n\"Szabó; Fia\"\t\"\"\t\"0\"\t\r\n"));
     EXPECT_TRUE(dialog.isVisible());  // not asked to open: stays for another export
-    EXPECT_EQ(dialog.progress()->value(), 3);
+    EXPECT_EQ(Child<QProgressBar>(&dialog, "ProgressBar1")->value(), 3);
 }
 
 TEST_F(ExportTest, DelimitedDialogStopsPartWayAndKeepsWhatWasWritten)
@@ -161,18 +162,19 @@ TEST_F(ExportTest, DelimitedDialogStopsPartWayAndKeepsWhatWasWritten)
         QPushButton* button = dialog.findChild<QPushButton*>(c.button);
         // The press arrives as a queued event, so only the export's own event processing
         // between records can deliver it.
-        QObject::connect(dialog.progress(), &QProgressBar::valueChanged, button, [button](int value) {
+        auto* progress = Child<QProgressBar>(&dialog, "ProgressBar1");
+        QObject::connect(progress, &QProgressBar::valueChanged, button, [button](int value) {
             if (value == 3)
                 QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
         });
-        dialog.startButton()->click();
+        Child<QPushButton>(&dialog, "btnExport")->click();
 
         const QList<QByteArray> lines = ReadBytes(path(QString(c.button) + ".csv")).split('\n');
         EXPECT_EQ(lines.size(), 5) << c.button;  // heading, three records, nothing after the last CRLF
         EXPECT_EQ(lines.value(3), ToWin1250("3;Vevő 3;\r")) << c.button;
         EXPECT_EQ(dialogs.kinds(), QStringList{"info"}) << c.button;
-        EXPECT_FALSE(dialog.stopButton()->isEnabled());
-        EXPECT_TRUE(dialog.startButton()->isEnabled());
+        EXPECT_FALSE(Child<QPushButton>(&dialog, "btnMegallit")->isEnabled());
+        EXPECT_TRUE(Child<QPushButton>(&dialog, "btnExport")->isEnabled());
         EXPECT_EQ(dialog.isVisible(), !c.closes) << c.button;
     }
 }
@@ -181,13 +183,13 @@ TEST_F(ExportTest, DelimitedDialogWritesAWorksheetForSpreadsheetNames)
 {
     Tfrm_Hatarolt dialog(FixtureGrid(), path("lista.XLS"));
     dialog.show();
-    dialog.openAfterCheck()->setChecked(true);
-    dialog.fieldList()->item(4)->setCheckState(Qt::Unchecked);
-    dialog.startButton()->click();  // no message: the worksheet opens and the window closes
+    Child<QCheckBox>(&dialog, "chkMegnyit")->setChecked(true);
+    Child<QListWidget>(&dialog, "lstMezok")->item(4)->setCheckState(Qt::Unchecked);
+    Child<QPushButton>(&dialog, "btnExport")->click();  // no message: the worksheet opens and the window closes
     EXPECT_TRUE(ReadBytes(path("lista.XLS")).startsWith("PK\x03\x04"));
     EXPECT_EQ(opened, QStringList{path("lista.XLS")});
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.progress()->value(), 3);
+    EXPECT_EQ(Child<QProgressBar>(&dialog, "ProgressBar1")->value(), 3);
 }
 
 TEST_F(ExportTest, DelimitedDialogReportsAnUnwritableTarget)
@@ -200,8 +202,8 @@ TEST_F(ExportTest, DelimitedDialogReportsAnUnwritableTarget)
         dialogs.ok();
         Tfrm_Hatarolt dialog(FixtureGrid(), path(name));
         dialog.show();
-        dialog.openAfterCheck()->setChecked(true);
-        dialog.startButton()->click();
+        Child<QCheckBox>(&dialog, "chkMegnyit")->setChecked(true);
+        Child<QPushButton>(&dialog, "btnExport")->click();
         EXPECT_EQ(dialogs.kinds(), QStringList{"error"}) << name;
         EXPECT_TRUE(dialogs.last().text.startsWith("Hiba: ")) << name;
         EXPECT_TRUE(dialog.isVisible()) << name;

@@ -12,6 +12,7 @@
 #include "foundation/report/report_source.h"
 #include "reports/export_shell.h"
 #include "reports/grid_data.h"
+#include "support/test_environment.h"
 
 // Readable failures: QString printed as text.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -62,11 +63,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        qputenv("MORZSA_CONFIG_DIR", m_dir.filePath("config").toUtf8());
-        QDir().mkpath(m_dir.filePath("config"));
-        InitFolders();
-        m_savedHtmlUt = Beall.HtmlUt;
-        Clock::Set(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+        ASSERT_TRUE(m_env.isValid());
         m_hooks = std::make_unique<ExportShellHooks>(
             [this](const QUrl& url) {
                 opened << url.toLocalFile();
@@ -80,9 +77,6 @@ protected:
     void TearDown() override
     {
         m_hooks.reset();
-        Clock::Reset();
-        Beall.HtmlUt = m_savedHtmlUt;
-        qunsetenv("MORZSA_CONFIG_DIR");
     }
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QStringList entries(const QString& folder) const
@@ -90,11 +84,11 @@ protected:
         return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
 
+    TestEnvironment m_env{QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))};
     QTemporaryDir m_dir;
     QStringList opened;                // files handed to the associated program
     QList<QStringList> started;        // program and arguments of every detached start
 
 private:
     std::unique_ptr<ExportShellHooks> m_hooks;
-    QString m_savedHtmlUt;
 };

@@ -9,6 +9,7 @@
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
 #include "foundation/engine/sql_error.h"
+#include "support/test_environment.h"
 
 namespace {
 
@@ -229,22 +230,15 @@ class PrintBlocks : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedBeall = Beall;
         m_savedWidth = ProfileOneWidth;
         Beall.TulajNev = QStringLiteral("Morzsa Bisztró");
         Beall.TulajCim = QStringLiteral("1111 Budapest, Fő utca 1.");
         Beall.TulajTelefon = QStringLiteral("+36 1 234 5678");
-        Clock::Set(QDateTime(QDate(2024, 3, 9), QTime(20, 15, 7)));
     }
-    void TearDown() override
-    {
-        Beall = m_savedBeall;
-        ProfileOneWidth = m_savedWidth;
-        Clock::Reset();
-    }
+    void TearDown() override { ProfileOneWidth = m_savedWidth; }
 
 private:
-    TBeall m_savedBeall;
+    TestEnvironment m_env{QDateTime(QDate(2024, 3, 9), QTime(20, 15, 7))};
     std::function<int()> m_savedWidth;
 };
 

@@ -3,44 +3,31 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include "foundation/core/ini_file.h"
 #include "foundation/core/schema.h"
 #include "foundation/core/settings.h"
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
+#include "support/test_environment.h"
 
 namespace {
 
-// A settings folder of our own through MORZSA_CONFIG_DIR, a fresh TBeall, and a
-// chooser that records what it was asked.
+// A settings folder of our own through MORZSA_CONFIG_DIR beside a program folder of our
+// own, a fresh TBeall, and a chooser that records what it was asked.
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_hadEnv = qEnvironmentVariableIsSet("MORZSA_CONFIG_DIR");
-        m_savedEnv = qgetenv("MORZSA_CONFIG_DIR");
+        ASSERT_TRUE(m_env.isValid());
         qputenv("MORZSA_CONFIG_DIR", config().toUtf8());
         QDir().mkpath(program());
         InitFolders(program());
-        m_savedBeall = Beall;
-        Beall = TBeall();
     }
-    void TearDown() override
-    {
-        CloseEngine(QString::fromLatin1(kConnectionName));
-        if (m_hadEnv)
-            qputenv("MORZSA_CONFIG_DIR", m_savedEnv);
-        else
-            qunsetenv("MORZSA_CONFIG_DIR");
-        Beall = m_savedBeall;
-        InitFolders();
-    }
+    void TearDown() override { CloseEngine(QString::fromLatin1(kConnectionName)); }
 
-    QString config() const { return m_dir.path() + QStringLiteral("/Config"); }
-    QString program() const { return m_dir.path() + QStringLiteral("/Program Files/Morzsa"); }
+    QString config() const { return m_env.path(QStringLiteral("Config")); }
+    QString program() const { return m_env.path(QStringLiteral("Program Files/Morzsa")); }
 
     void writeSettings(const QByteArray& bytes)
     {
@@ -75,12 +62,7 @@ protected:
         };
     }
 
-    QTemporaryDir m_dir;
-
-private:
-    bool m_hadEnv = false;
-    QByteArray m_savedEnv;
-    TBeall m_savedBeall;
+    TestEnvironment m_env;
 };
 
 }  // namespace
@@ -365,14 +347,14 @@ TEST_F(SettingsTest, DatabaseListIsWrittenAgainWithoutGaps)
 
 TEST_F(SettingsTest, OpenDatabaseOpensAnExistingFolderAndCreatesNothing)
 {
-    const QString missing = m_dir.path() + QStringLiteral("/nincs");
-    const QString empty = m_dir.path() + QStringLiteral("/ures");
+    const QString missing = m_env.path(QStringLiteral("nincs"));
+    const QString empty = m_env.path(QStringLiteral("ures"));
     QDir().mkpath(empty);
     // A 0-byte morzsa.db, and a database of something else: the engine opens both.
-    const QString zeroBytes = m_dir.path() + QStringLiteral("/nulla");
+    const QString zeroBytes = m_env.path(QStringLiteral("nulla"));
     QDir().mkpath(zeroBytes);
     ASSERT_TRUE(QFile(DatabaseFile(zeroBytes)).open(QIODevice::WriteOnly));
-    const QString otherTables = m_dir.path() + QStringLiteral("/idegen");
+    const QString otherTables = m_env.path(QStringLiteral("idegen"));
     OpenEngine(otherTables, QStringLiteral("core-settings-other"), true);
     ExecStatement(EngineConnection(QStringLiteral("core-settings-other")), QStringLiteral("CREATE TABLE jegyzet (szoveg CHAR(50))"));
     CloseEngine(QStringLiteral("core-settings-other"));
@@ -399,7 +381,7 @@ TEST_F(SettingsTest, OpenDatabaseOpensAnExistingFolderAndCreatesNothing)
     ASSERT_TRUE(other.open(QIODevice::ReadOnly));
     EXPECT_TRUE(other.readAll() == otherBytes);
 
-    const QString good = m_dir.path() + QStringLiteral("/jo");
+    const QString good = m_env.path(QStringLiteral("jo"));
     CreateDataFolder(good, {});
     Beall.AdatUtvonal = good;
     EXPECT_TRUE(OpenDatabase());
@@ -422,8 +404,8 @@ protected:
     void SetUp() override
     {
         SettingsTest::SetUp();
-        QDir().mkpath(m_dir.path() + QStringLiteral("/data"));
-        const QSqlDatabase db = OpenEngine(m_dir.path() + QStringLiteral("/data"), QString::fromLatin1(kConnectionName), true);
+        QDir().mkpath(m_env.path(QStringLiteral("data")));
+        const QSqlDatabase db = OpenEngine(m_env.path(QStringLiteral("data")), QString::fromLatin1(kConnectionName), true);
         ExecStatement(db, QStringLiteral("CREATE TABLE tulajdonos (tulajdonos CHAR(50), telefon CHAR(50), irsz CHAR(5), "
                                          "varos CHAR(25), cim CHAR(50), PRIMARY KEY(tulajdonos))"));
         ExecStatement(db, QStringLiteral(

@@ -12,6 +12,12 @@ struct DialectCase {
     const char* expected;  // "a,b;c,d"
 };
 
+// The case's name stands for it in test names and failures (not its bytes).
+void PrintTo(const DialectCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const DialectCase kCases[] = {
     // String "+" concatenates with NULL as empty text; numeric "+" keeps NULL.
     {"PlusTextWithNull", {}, "SELECT 'a'+NULL AS x FROM hetnapok WHERE nap=1;", "a"},

@@ -11,6 +11,7 @@
 #include "foundation/report/report_layout.h"
 #include "foundation/report/report_render.h"
 #include "support/data_folder.h"
+#include "support/test_environment.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ std::shared_ptr<MemoryReportSource> CashRows()
 
 class CashBookReport : public ::testing::Test {
 protected:
-    void SetUp() override { Clock::Set(QDateTime(QDate(2024, 3, 31), QTime(18, 45, 10))); }
-    void TearDown() override { Clock::Reset(); }
+    TestEnvironment m_env{QDateTime(QDate(2024, 3, 31), QTime(18, 45, 10))};
 };
 
 TEST_F(CashBookReport, LaysOutHeaderRowsTotalsAndFooter)

@@ -8,12 +8,13 @@
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QTest>
 
 #include "foundation/report/report_export.h"
 #include "foundation/report/report_render.h"
 #include "foundation/ui/dialog_responder.h"
 #include "foundation/ui/report_preview.h"
+#include "support/modal_script.h"
 
 namespace {
 
@@ -147,26 +148,17 @@ TEST(ReportPreview, ShowsEveryPageModally)
 {
     int pages = -1;
     bool modal = false;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        auto* view = dialog->findChild<QPrintPreviewWidget*>();
-        if (!view || view->pageCount() == 0)
-            return;
-        pages = view->pageCount();
+    ModalScript windows;
+    windows.on<QPrintPreviewDialog>([&](QPrintPreviewDialog* dialog) {
         modal = dialog->isModal();
-        dialog->reject();
-    });
-    poll.start();
-    QTimer::singleShot(10000, [] {
-        if (QWidget* w = QApplication::activeModalWidget())
-            w->close();
+        // The pages are laid out once the preview is up.
+        auto* view = dialog->findChild<QPrintPreviewWidget*>();
+        for (int tries = 0; view && view->pageCount() == 0 && tries < 500; ++tries)
+            QTest::qWait(10);
+        pages = view ? view->pageCount() : -1;
     });
     EXPECT_TRUE(ShowReportPreview(SmallReport(11)));
-    poll.stop();
+    EXPECT_EQ(windows.ran(), 1);
     EXPECT_TRUE(modal);
     EXPECT_EQ(pages, 3);
 }

@@ -6,13 +6,14 @@
 #include <QListWidget>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include "foundation/ui/database_list.h"
 #include "foundation/ui/database_list_model.h"
 #include "foundation/ui/tfrm_adatbazis.h"
 #include "foundation/ui/tfrm_adatbazis_valaszt.h"
 #include "foundation/ui/tfrm_adatbazisok.h"
+#include "support/find_child.h"
+#include "support/modal_script.h"
 #include "support/scripted_responder.h"
 #include "ui_fixture.h"
 
@@ -64,30 +65,31 @@ TEST_F(DatabaseListTest, OkRefusesAMissingFolderButDoubleClickDoesNot)
     {
         Tfrm_AdatbazisValaszt dialog(names, entries, "Választás");
         dialog.show();
-        EXPECT_EQ(dialog.list()->currentRow(), 0);
-        dialog.okButton()->click();
+        EXPECT_EQ(Child<QListWidget>(&dialog, "lbAdatbazisok")->currentRow(), 0);
+        Child<QPushButton>(&dialog, "btnOK")->click();
         EXPECT_EQ(dialogs.kinds(), QStringList({"error"}));
         EXPECT_EQ(dialogs.last().text, "Nem létező adatbázis mappa");
         EXPECT_TRUE(dialog.isVisible());
 
-        dialog.list()->setCurrentRow(1);
-        QTest::keyClick(dialog.list(), Qt::Key_Return);
+        Child<QListWidget>(&dialog, "lbAdatbazisok")->setCurrentRow(1);
+        QTest::keyClick(Child<QListWidget>(&dialog, "lbAdatbazisok"), Qt::Key_Return);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.chosenIndex(), 1);
     }
     {
         Tfrm_AdatbazisValaszt dialog(names, entries, "Választás");
         dialog.show();
-        const QRect first = dialog.list()->visualItemRect(dialog.list()->item(0));
-        QTest::mouseClick(dialog.list()->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
-        QTest::mouseDClick(dialog.list()->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+        QListWidget* list = Child<QListWidget>(&dialog, "lbAdatbazisok");
+        const QRect first = list->visualItemRect(list->item(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(dialog.chosenIndex(), 0);
     }
     {
         Tfrm_AdatbazisValaszt dialog(names, entries, "Választás");
         dialog.show();
-        dialog.cancelButton()->click();
+        Child<QPushButton>(&dialog, "btnMegsem")->click();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
         EXPECT_EQ(dialog.chosenIndex(), -1);
     }
@@ -124,13 +126,12 @@ TEST_F(DatabaseListTest, NewEntryThroughTheEditorFollowsTheChosenSortColumn)
     Settings().writeString("Adatbazis", "ConStr2", "Második;/m;");
     Tfrm_Adatbazisok window;
     window.show();
-    auto fillEditor = [](const QString& name, const QString& folder, bool ok) {
-        QTimer::singleShot(0, [=] {
-            auto* editor = qobject_cast<Tfrm_Adatbazis*>(QApplication::activeModalWidget());
-            ASSERT_NE(editor, nullptr);
-            editor->nameEdit()->setText(name);
-            editor->folderEdit()->setText(folder);
-            (ok ? editor->okButton() : editor->cancelButton())->click();
+    ModalScript windows;
+    auto fillEditor = [&windows](const QString& name, const QString& folder, bool ok) {
+        windows.on("frm_Adatbazis", [=](QWidget* editor) {
+            Child<QLineEdit>(editor, "edtNev")->setText(name);
+            Child<QLineEdit>(editor, "edtUtvonal")->setText(folder);
+            Child<QPushButton>(editor, ok ? "btnOK" : "btnMegsem")->click();
         });
     };
     fillEditor("Eldobott", "/x", false);
@@ -141,7 +142,8 @@ TEST_F(DatabaseListTest, NewEntryThroughTheEditorFollowsTheChosenSortColumn)
     ASSERT_EQ(window.model()->rowCount(), 3);
     EXPECT_EQ(window.model()->entry(window.currentRow()).name, "Harmadik");
 
-    window.grid()->sortByColumn(1, Qt::AscendingOrder);  // as a click on "elérési útvonal"
+    // As a click on "elérési útvonal".
+    Child<QTableView>(&window, "grdAdatbazisok")->sortByColumn(1, Qt::AscendingOrder);
     window.accept();
     EXPECT_EQ(listKeys(), QStringList({"Harmadik;/a;", "Második;/m;", "Első;/z;"}));
 }

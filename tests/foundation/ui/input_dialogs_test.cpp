@@ -5,13 +5,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 #include "foundation/ui/input_dialogs.h"
 #include "foundation/ui/tfrm_datumbe.h"
 #include "foundation/ui/tfrm_idoszak.h"
 #include "foundation/ui/tfrm_inp.h"
 #include "foundation/ui/tfrm_radio.h"
+#include "support/find_child.h"
+#include "support/modal_script.h"
 #include "support/scripted_responder.h"
 #include "ui_fixture.h"
 
@@ -43,9 +44,9 @@ TEST_F(InputDialogsTest, NumberDialogTakesOnlyNumbersWrittenWithTheDecimalComma)
             dialogs.ok();
         Tfrm_Inp dialog("Mennyiség", "Add meg a mennyiséget!", 7);
         dialog.show();
-        dialog.edit()->clear();
-        QTest::keyClicks(dialog.edit(), c.typed);
-        QTest::keyClick(dialog.edit(), Qt::Key_Return);
+        Child<QLineEdit>(&dialog, "edtErtek")->clear();
+        QTest::keyClicks(Child<QLineEdit>(&dialog, "edtErtek"), c.typed);
+        QTest::keyClick(Child<QLineEdit>(&dialog, "edtErtek"), Qt::Key_Return);
         if (c.accepted) {
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
             EXPECT_DOUBLE_EQ(dialog.value(), c.value);
@@ -62,44 +63,43 @@ TEST_F(InputDialogsTest, NumberDialogTakesOnlyNumbersWrittenWithTheDecimalComma)
 TEST_F(InputDialogsTest, NumberDialogSwallowsOtherCharactersAndBackspace)
 {
     Tfrm_Inp dialog("Ár", "Add meg az árat!", 2.5);
-    EXPECT_EQ(dialog.edit()->text(), "2,5");
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "edtErtek")->text(), "2,5");
     EXPECT_EQ(Tfrm_Inp::NumberText(2), "2");
     EXPECT_EQ(Tfrm_Inp::NumberText(1234567.25), "1234567,25");
     dialog.show();
-    dialog.edit()->clear();
-    QTest::keyClicks(dialog.edit(), "1a2 b");
-    Type(dialog.edit(), "é");
-    QTest::keyClick(dialog.edit(), Qt::Key_Backspace);
-    QTest::keyClicks(dialog.edit(), ",5-");
-    EXPECT_EQ(dialog.edit()->text(), "12,5-");
+    Child<QLineEdit>(&dialog, "edtErtek")->clear();
+    QTest::keyClicks(Child<QLineEdit>(&dialog, "edtErtek"), "1a2 b");
+    Type(Child<QLineEdit>(&dialog, "edtErtek"), "é");
+    QTest::keyClick(Child<QLineEdit>(&dialog, "edtErtek"), Qt::Key_Backspace);
+    QTest::keyClicks(Child<QLineEdit>(&dialog, "edtErtek"), ",5-");
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "edtErtek")->text(), "12,5-");
     // Delete still works.
-    dialog.edit()->setCursorPosition(0);
-    QTest::keyClick(dialog.edit(), Qt::Key_Delete);
-    EXPECT_EQ(dialog.edit()->text(), "2,5-");
+    Child<QLineEdit>(&dialog, "edtErtek")->setCursorPosition(0);
+    QTest::keyClick(Child<QLineEdit>(&dialog, "edtErtek"), Qt::Key_Delete);
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "edtErtek")->text(), "2,5-");
 }
 
 TEST_F(InputDialogsTest, InputNumberShowsTheRealDialogAndCancelKeepsTheValue)
 {
     double value = 3;
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<Tfrm_Inp*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    ModalScript windows;
+    windows.on("frm_Inp", [](QWidget* dialog) {
         EXPECT_EQ(dialog->windowTitle(), "Kedvezmény");
-        dialog->edit()->selectAll();
-        QTest::keyClicks(dialog->edit(), "12,75");
-        QTest::keyClick(dialog->edit(), Qt::Key_Return);
+        QLineEdit* edit = Child<QLineEdit>(dialog, "edtErtek");
+        edit->selectAll();
+        QTest::keyClicks(edit, "12,75");
+        QTest::keyClick(edit, Qt::Key_Return);
     });
     EXPECT_TRUE(InputNumber("Kedvezmény", "Add meg a kedvezményt!", &value));
     EXPECT_DOUBLE_EQ(value, 12.75);
 
-    QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<Tfrm_Inp*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        QTest::keyClicks(dialog->edit(), "9");
-        QTest::keyClick(dialog->edit(), Qt::Key_Escape);
+    windows.on("frm_Inp", [](QWidget* dialog) {
+        QTest::keyClicks(Child<QLineEdit>(dialog, "edtErtek"), "9");
+        QTest::keyClick(Child<QLineEdit>(dialog, "edtErtek"), Qt::Key_Escape);
     });
     EXPECT_FALSE(InputNumber("Kedvezmény", "Add meg a kedvezményt!", &value));
     EXPECT_DOUBLE_EQ(value, 12.75);
+    EXPECT_EQ(windows.ran(), 2);
 }
 
 TEST_F(InputDialogsTest, ChoiceItemsSkipEmptyPiecesWithinTheFirstTwenty)
@@ -117,7 +117,7 @@ TEST_F(InputDialogsTest, ChoiceDialogReturnsTheIndexAmongNonEmptyPieces)
 {
     Tfrm_Radio dialog(0, Tfrm_Radio::SplitItems("Star,,Samsung"), "Nyomtató gyártmány");
     EXPECT_EQ(dialog.windowTitle(), "Nyomtató gyártmány");
-    EXPECT_EQ(dialog.group()->title(), "Nyomtató gyártmány");
+    EXPECT_EQ(Child<QGroupBox>(&dialog, "rgValaszt")->title(), "Nyomtató gyártmány");
     ASSERT_EQ(dialog.buttons().size(), 2);
     EXPECT_TRUE(dialog.buttons()[0]->isChecked());
     dialog.show();
@@ -130,7 +130,7 @@ TEST_F(InputDialogsTest, ChoiceDialogReturnsTheIndexAmongNonEmptyPieces)
     // A start outside the list selects nothing; OK then gives -1.
     Tfrm_Radio none(5, {"LPT1", "LPT2"}, "Port választás");
     none.show();
-    none.okButton()->click();
+    Child<QPushButton>(&none, "btnOK")->click();
     EXPECT_EQ(none.selectedIndex(), -1);
 }
 
@@ -176,9 +176,8 @@ TEST_F(InputDialogsTest, PeriodButtonsFillBothPickersFromToday)
         Clock::Set(QDateTime(c.today, QTime(12, 0)));
         Tfrm_Idoszak dialog(QDate(2000, 1, 1), QDate(2000, 1, 2));
         dialog.show();
-        QPushButton* buttons[] = {dialog.thisWeekButton(), dialog.thisMonthButton(), dialog.lastMonthButton(),
-                                  dialog.thisYearButton()};
-        QTest::mouseClick(buttons[c.button], Qt::LeftButton);
+        const char* buttons[] = {"btnEzAHet", "btnEzAHonap", "btnMultHonap", "btnIden"};
+        QTest::mouseClick(Child<QPushButton>(&dialog, buttons[c.button]), Qt::LeftButton);
         EXPECT_EQ(dialog.from(), c.from);
         EXPECT_EQ(dialog.to(), c.to);
     }
@@ -191,11 +190,11 @@ TEST_F(InputDialogsTest, PeriodEnterWalksFieldsCtrlEnterAcceptsWithoutChecking)
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    dialog.fromPicker()->setFocus();
-    QTest::keyClick(dialog.fromPicker(), Qt::Key_Return);
+    Child<QDateEdit>(&dialog, "dtpTol")->setFocus();
+    QTest::keyClick(Child<QDateEdit>(&dialog, "dtpTol"), Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(dialog.toPicker()->hasFocus());
-    QTest::keyClick(dialog.toPicker(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(Child<QDateEdit>(&dialog, "dtpIg")->hasFocus());
+    QTest::keyClick(Child<QDateEdit>(&dialog, "dtpIg"), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     // A from-date after the to-date comes back as it is.
     EXPECT_EQ(dialog.from(), QDate(2024, 5, 10));
@@ -206,7 +205,7 @@ TEST_F(InputDialogsTest, PeriodEnterWalksFieldsCtrlEnterAcceptsWithoutChecking)
     again.show();
     QApplication::setActiveWindow(&again);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
-    again.toPicker()->setFocus();
+    Child<QDateEdit>(&again, "dtpIg")->setFocus();
     for (int i = 0; i < 8 && again.isVisible(); ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(again.result(), QDialog::Accepted);

@@ -6,6 +6,7 @@
 
 #include "foundation/ui/input_text_dialog.h"
 #include "foundation/ui/messages.h"
+#include "support/find_child.h"
 #include "support/scripted_responder.h"
 #include "ui_fixture.h"
 
@@ -87,14 +88,14 @@ TEST_F(MessagesTest, InputTextDialogIsSizedInAverageCharacters)
     dialog.show();
     const int avg = AverageCharWidth(dialog.font());
     ASSERT_GT(avg, 0);
-    EXPECT_EQ(dialog.edit()->width(), 41 * avg);
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "edtText")->width(), 41 * avg);
     EXPECT_EQ(dialog.width(), 45 * avg);
-    EXPECT_EQ(dialog.edit()->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(dialog.edit()->maxLength(), 255);
-    EXPECT_EQ(dialog.edit()->selectedText(), "titok");
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "edtText")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "edtText")->maxLength(), 255);
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "edtText")->selectedText(), "titok");
 
-    QTest::keyClicks(dialog.edit(), "abc");
-    QTest::keyClick(dialog.edit(), Qt::Key_Return);
+    QTest::keyClicks(Child<QLineEdit>(&dialog, "edtText"), "abc");
+    QTest::keyClick(Child<QLineEdit>(&dialog, "edtText"), Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.text(), "abc");
 }

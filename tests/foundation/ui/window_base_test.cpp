@@ -17,6 +17,7 @@
 #include "foundation/ui/tfrm_radio.h"
 #include "foundation/ui/widget_helpers.h"
 #include "foundation/ui/window_base.h"
+#include "support/find_child.h"
 #include "ui_fixture.h"
 
 using WindowBaseTest = UiTest;
@@ -115,7 +116,7 @@ TEST_F(WindowBaseTest, DialogsReopenWhereTheyWereLeftExceptTheNumberDialog)
         dialog.show();
         EXPECT_EQ(dialog.pos(), QPoint(10, 10));  // nothing stored yet
         dialog.move(123, 77);
-        dialog.okButton()->click();
+        Child<QPushButton>(&dialog, "btnOK")->click();
     }
     EXPECT_EQ(Settings().readInteger("frm_Radio", "Left", -1), 123);
     EXPECT_EQ(Settings().readInteger("frm_Radio", "Top", -1), 77);
@@ -125,7 +126,7 @@ TEST_F(WindowBaseTest, DialogsReopenWhereTheyWereLeftExceptTheNumberDialog)
 
     Tfrm_Inp number("Ár", "Ár:", 1);
     number.show();
-    number.okButton()->click();
+    Child<QPushButton>(&number, "btnOK")->click();
     EXPECT_FALSE(Settings().sectionExists("frm_Inp"));
 }
 
@@ -136,17 +137,17 @@ TEST_F(WindowBaseTest, FocusedInputIsSkyBlueAndEnterMovesToTheNextField)
     QApplication::setActiveWindow(&dialog);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     const QColor windowColour = dialog.palette().color(QPalette::Base);
-    dialog.nameEdit()->setFocus();
-    EXPECT_EQ(dialog.nameEdit()->palette().color(QPalette::Base), SkyBlueColour());
-    EXPECT_EQ(dialog.folderEdit()->palette().color(QPalette::Base), windowColour);
+    Child<QLineEdit>(&dialog, "edtNev")->setFocus();
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "edtNev")->palette().color(QPalette::Base), SkyBlueColour());
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "edtUtvonal")->palette().color(QPalette::Base), windowColour);
 
-    QTest::keyClick(dialog.nameEdit(), Qt::Key_Return);
+    QTest::keyClick(Child<QLineEdit>(&dialog, "edtNev"), Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(dialog.folderEdit()->hasFocus());
-    EXPECT_EQ(dialog.nameEdit()->palette().color(QPalette::Base), windowColour);
-    EXPECT_EQ(dialog.folderEdit()->palette().color(QPalette::Base), SkyBlueColour());
+    EXPECT_TRUE(Child<QLineEdit>(&dialog, "edtUtvonal")->hasFocus());
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "edtNev")->palette().color(QPalette::Base), windowColour);
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "edtUtvonal")->palette().color(QPalette::Base), SkyBlueColour());
 
-    QTest::keyClick(dialog.folderEdit(), Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClick(Child<QLineEdit>(&dialog, "edtUtvonal"), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
@@ -166,15 +167,15 @@ TEST_F(WindowBaseTest, EnterMovesOnFromAnEditableComboAndFromAButtonThatItDoesNo
     QTest::keyClick(dialog.plain, Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.plainClicks, 0);
-    EXPECT_TRUE(dialog.okButton()->hasFocus());
-    QTest::keyClick(dialog.okButton(), Qt::Key_Return);
+    EXPECT_TRUE(Child<QPushButton>(&dialog, "btnOK")->hasFocus());
+    QTest::keyClick(Child<QPushButton>(&dialog, "btnOK"), Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 
     // A button that Enter clicks keeps it.
     FieldsDialog again;
     ShowActive(again);
-    again.cancelButton()->setFocus();
-    QTest::keyClick(again.cancelButton(), Qt::Key_Return);
+    Child<QPushButton>(&again, "btnMegsem")->setFocus();
+    QTest::keyClick(Child<QPushButton>(&again, "btnMegsem"), Qt::Key_Return);
     EXPECT_FALSE(again.isVisible());
     EXPECT_EQ(again.result(), QDialog::Rejected);
 }
@@ -246,7 +247,7 @@ TEST_F(WindowBaseTest, EscapeCancels)
 {
     Tfrm_Adatbazis dialog("Teszt", "/adat");
     dialog.show();
-    QTest::keyClick(dialog.nameEdit(), Qt::Key_Escape);
+    QTest::keyClick(Child<QLineEdit>(&dialog, "edtNev"), Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
