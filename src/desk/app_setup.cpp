@@ -8,8 +8,8 @@
 #include "foundation/report/report_source.h"
 #include "foundation/ui/window_base.h"
 #include "printing/report_output.h"
-#include "reports/grid_data.h"
-#include "reports/grid_export.h"
+#include "exports/grid_data.h"
+#include "exports/grid_export.h"
 
 void SetupApplication(QApplication& app)
 {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "desk/delete_password.h"
+#include "foundation/ui/delete_password.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/helpers.h"
 #include "foundation/core/settings.h"
@@ -13,7 +13,7 @@
 #include "foundation/ui/messages.h"
 #include "orders/order_lifecycle.h"
 #include "orders/tfrm_cikkszamvalaszt.h"
-#include "orders/tfrm_futarvalaszt.h"
+#include "couriers/tfrm_futarvalaszt.h"
 #include "orders/tfrm_rendel.h"
 #include "orders/tfrm_rendelbong.h"
 #include "orders/tfrm_rendelbong1etel.h"

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "desk/customer_history.h"
+#include "customers/customer_history.h"
 #include "foundation/report/report_source.h"
 #include "printing/printer_profile.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "admin/guarded.h"
+#include "foundation/ui/guarded.h"
 #include "admin/rights.h"
 #include "admin/tfrm_belep.h"
 #include "admin/users.h"

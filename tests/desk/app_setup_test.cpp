@@ -8,7 +8,7 @@
 #include "desk/app_setup.h"
 #include "foundation/report/report_source.h"
 #include "printing/report_output.h"
-#include "reports/tfrm_hatarolt.h"
+#include "exports/tfrm_hatarolt.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include "desk/customer_list.h"
+#include "customers/customer_list.h"
 #include "foundation/core/helpers.h"
 #include "foundation/core/ini_file.h"
 #include "foundation/core/password.h"

@@ -8,7 +8,7 @@
 #include "foundation/core/password.h"
 #include "lifecycle_fixture.h"
 #include "orders/order_commands.h"
-#include "orders/tfrm_futarvalaszt.h"
+#include "couriers/tfrm_futarvalaszt.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "lifecycle_fixture.h"
 #include "orders/order_commands.h"
 #include "orders/tfrm_cikkszamvalaszt.h"
-#include "orders/tfrm_futarvalaszt.h"
+#include "couriers/tfrm_futarvalaszt.h"
 #include "orders/tfrm_rendel.h"
 #include "orders/tfrm_tetel.h"
 #include "printing/printer_profile.h"

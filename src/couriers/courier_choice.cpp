@@ -1,0 +1,50 @@
+#include "couriers/courier_choice.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include "foundation/core/helpers.h"
+#include "foundation/engine/query.h"
+
+QString CourierInitialSql()
+{
+    const QString text = QStringList{QStringLiteral("SELECT futar,futar_nev"), QStringLiteral("FROM futar"),
+                                     QStringLiteral("WHERE (ofutar='I') AND (torolve='N')"), QStringLiteral("ORDER BY 1;")}
+                             .join(QLatin1Char('\n'));
+    return ReplaceOrderBy(text, QString::fromLatin1(kCourierCodeField));
+}
+
+QString CourierSearchSql(const QString& search, const QString& sortField)
+{
+    const QString sort = sortField == QLatin1String(kCourierNameField) ? QString::fromLatin1(kCourierNameField)
+                                                                       : QString::fromLatin1(kCourierCodeField);
+    QStringList lines{QStringLiteral("SELECT futar,futar_nev FROM futar"),
+                      QStringLiteral("WHERE (ofutar='I') AND (torolve='N')")};
+    if (!search.isEmpty()) {
+        const QString q =
+            SqlQuoted(QLatin1Char('%') + QLocale(QLocale::Hungarian, QLocale::Hungary).toUpper(search) + QLatin1Char('%'));
+        lines << QStringLiteral(" AND (") << QStringLiteral("(UPPER(futar) LIKE ") + q + QStringLiteral(") OR")
+              << QStringLiteral("(UPPER(futar_nev) LIKE ") + q + QStringLiteral("))");
+    }
+    lines << QStringLiteral("ORDER BY ") + sort + QLatin1Char(';');
+    return lines.join(QLatin1Char('\n'));
+}
+
+std::vector<CourierChoice> LoadCouriers(const QString& sql)
+{
+    Query q(HelperConnection());
+    q.setSql(sql);
+    q.open();
+    std::vector<CourierChoice> couriers;
+    for (bool row = q.first(); row; row = q.next())
+        couriers.push_back({FieldText(q.value(0)), FieldText(q.value(1))});
+    return couriers;
+}
+
+bool StartsListSearch(QChar c)
+{
+    const QChar lower = c.toLower();
+    if ((lower >= QLatin1Char('0') && lower <= QLatin1Char('9')) || (lower >= QLatin1Char('a') && lower <= QLatin1Char('z')))
+        return true;
+    return QStringLiteral("áéíóőöúűü").contains(lower);
+}
