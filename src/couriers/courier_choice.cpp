@@ -40,11 +40,3 @@ std::vector<CourierChoice> LoadCouriers(const QString& sql)
         couriers.push_back({FieldText(q.value(0)), FieldText(q.value(1))});
     return couriers;
 }
-
-bool StartsListSearch(QChar c)
-{
-    const QChar lower = c.toLower();
-    if ((lower >= QLatin1Char('0') && lower <= QLatin1Char('9')) || (lower >= QLatin1Char('a') && lower <= QLatin1Char('z')))
-        return true;
-    return QStringLiteral("áéíóőöúűü").contains(lower);
-}

@@ -1,5 +1,4 @@
 #pragma once
-#include <QChar>
 #include <QString>
 #include <vector>
 
@@ -24,7 +23,3 @@ QString CourierSearchSql(const QString& search, const QString& sortField);
 
 // The couriers of a statement, in its order.
 std::vector<CourierChoice> LoadCouriers(const QString& sql);
-
-// A character that, typed into a list, starts a new search with it: a digit, a-z or one of
-// á é í ó ő ö ú ű ü (either case).
-bool StartsListSearch(QChar c);

@@ -32,6 +32,7 @@
 #include "customers/customer_list.h"
 #include "foundation/ui/delete_password.h"
 #include "foundation/ui/list_delegate.h"
+#include "foundation/ui/list_search.h"
 #include "desk/main_commands.h"
 #include "customers/map_link.h"
 #include "orders/pending_orders.h"
@@ -62,16 +63,6 @@ constexpr const char* kMakerMail = "info@morzsa.hu";
 Tfrm_Main::CustomerEditor g_customerEditor;
 Tfrm_Main::CustomerHistoryViewer g_customerHistory;
 Tfrm_Main::UrlOpener g_urlOpener;
-
-// The keys that a grid hands to its search box: digits, a-z and the Hungarian accented
-// letters, after lower-casing.
-bool IsSearchCharacter(QChar c)
-{
-    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
-        return true;
-    static const QString accented = QStringLiteral("áéíóőöúűü");
-    return accented.contains(c);
-}
 
 QLabel* TitleLabel(const QString& text, const char* name, QWidget* parent)
 {
@@ -808,7 +799,7 @@ bool Tfrm_Main::gridKey(QLineEdit* search, QKeyEvent* key)
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     const QString text = key->text().toLower();
-    if (text.size() != 1 || !IsSearchCharacter(text.at(0)))
+    if (text.size() != 1 || !StartsListSearch(text.at(0)))
         return false;
     search->setFocus(Qt::OtherFocusReason);
     search->setText(text);

@@ -4,8 +4,6 @@
 #include <QLineEdit>
 #include <QTableView>
 
-#include "couriers/courier_choice.h"
-
 bool ListSearchKey(QObject* watched, const QKeyEvent* key, QLineEdit* search, QTableView* grid)
 {
     if (watched == search) {
@@ -30,4 +28,12 @@ bool ListSearchKey(QObject* watched, const QKeyEvent* key, QLineEdit* search, QT
     search->deselect();
     search->setCursorPosition(text.size());
     return true;
+}
+
+bool StartsListSearch(QChar c)
+{
+    const QChar lower = c.toLower();
+    if ((lower >= QLatin1Char('0') && lower <= QLatin1Char('9')) || (lower >= QLatin1Char('a') && lower <= QLatin1Char('z')))
+        return true;
+    return QStringLiteral("áéíóőöúűü").contains(lower);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QChar>
 
 class QKeyEvent;
 class QLineEdit;
@@ -9,3 +10,7 @@ class QTableView;
 // the box go over to the grid, and a letter or digit typed into the grid starts a new
 // search with it. True when the key was taken.
 bool ListSearchKey(QObject* watched, const QKeyEvent* key, QLineEdit* search, QTableView* grid);
+
+// A character that, typed into a list, starts a new search with it: a digit, a-z or one of
+// á é í ó ő ö ú ű ü (either case).
+bool StartsListSearch(QChar c);
