@@ -5,8 +5,6 @@
 #include "foundation/core/helpers.h"
 #include "foundation/engine/query.h"
 
-CustomerHistoryPrinter PrintCustomerHistoryHook;
-
 QString CustomerHistorySql()
 {
     return QStringList{

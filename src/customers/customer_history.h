@@ -1,10 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
-#include <functional>
 #include <vector>
-
-class QWidget;
 
 // What one customer has received: the lines of the customer's orders that were handed to a
 // courier and not cancelled, newest order first. No widgets here.
@@ -33,9 +30,3 @@ QString CustomerHistorySql();
 
 // Runs the history query for the customer on the helpers' connection.
 CustomerHistory LoadCustomerHistory(int ugyfel);
-
-// Prints the history listing on the receipt printer. The printing module installs it;
-// while it is empty the history window cannot print.
-using CustomerHistoryPrinter =
-    std::function<void(const QString& name, const CustomerHistory& history, QWidget* parent)>;
-extern CustomerHistoryPrinter PrintCustomerHistoryHook;

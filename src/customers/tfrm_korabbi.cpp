@@ -14,11 +14,13 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "customers/customer_history_print.h"
 #include "foundation/core/format.h"
 #include "foundation/core/helpers.h"
 #include "foundation/engine/sql_error.h"
 #include "foundation/ui/messages.h"
 #include "foundation/ui/widget_helpers.h"
+#include "printing/print_text.h"
 
 // The grid's rows: "Dátum", "Tétel", "Mennyiség", "Ár", "Extra".
 class HistoryModel : public QAbstractTableModel {
@@ -99,6 +101,11 @@ QPixmap ReceiptPicture()
 
 }  // namespace
 
+bool PrintCustomerHistoryText(const QString& name, const ReportSource& rows, QWidget* parent)
+{
+    return PrintTextLines(1, ComposeCustomerHistoryText(name, rows), parent);
+}
+
 void ShowCustomerHistory(int ugyfel, const QString& name, QWidget* parent)
 {
     Tfrm_Korabbi window(parent ? parent : QApplication::activeWindow());
@@ -118,8 +125,6 @@ Tfrm_Korabbi::Tfrm_Korabbi(QWidget* parent)
     };
     m_aNyomtat = makeAction("aNyomtat", "Nyomtat", QKeySequence(Qt::CTRL | Qt::Key_P));
     m_aBezar = makeAction("aBezar", "Bezár", QKeySequence(Qt::Key_Escape));
-    // The listing comes from the printing module; without it there is nothing to print with.
-    m_aNyomtat->setEnabled(bool(PrintCustomerHistoryHook));
     connect(m_aNyomtat, &QAction::triggered, this, &Tfrm_Korabbi::print);
     connect(m_aBezar, &QAction::triggered, this, &QDialog::reject);
 
@@ -217,10 +222,8 @@ void Tfrm_Korabbi::showEvent(QShowEvent* event)
 
 void Tfrm_Korabbi::print()
 {
-    if (!PrintCustomerHistoryHook)
-        return;
     try {
-        PrintCustomerHistoryHook(printName(), m_history, this);
+        PrintCustomerHistoryText(printName(), *CustomerHistoryRows(m_history), this);
     } catch (const SqlError& e) {
         ShowError(e.message(), this);
     }

@@ -7,6 +7,10 @@ class QLabel;
 class QStatusBar;
 class QTableView;
 class HistoryModel;
+class ReportSource;
+
+// Prints a customer's history listing on profile 1 (see ComposeCustomerHistoryText).
+bool PrintCustomerHistoryText(const QString& name, const ReportSource& rows, QWidget* parent = nullptr);
 
 // Opens the order history of a customer, modally. The caller checks the right to look
 // back at orders first.

@@ -7,6 +7,7 @@
 
 #include "foundation/report/report_source.h"
 #include "foundation/ui/window_base.h"
+#include "printing/printer_profile.h"
 #include "printing/report_output.h"
 #include "exports/grid_data.h"
 #include "exports/grid_export.h"
@@ -22,6 +23,7 @@ void SetupApplication(QApplication& app)
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qt);
     InstallWheelToArrows();
+    InstallPrinterProfileHooks();
     // The report output rule's export choice opens the delimited-text export window.
     SetReportExporter([](const ReportSource& rows, QWidget* parent) {
         DelimitedExport(GridData(std::shared_ptr<const ReportSource>(&rows, [](const ReportSource*) {})), QString(),

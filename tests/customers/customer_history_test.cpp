@@ -7,10 +7,12 @@
 #include <QTest>
 
 #include "customers/customer_history.h"
+#include "customers/customer_history_print.h"
 #include "customers/tfrm_korabbi.h"
 #include "foundation/core/helpers.h"
 #include "foundation/core/settings.h"
 #include "support/data_folder.h"
+#include "support/scripted_responder.h"
 
 namespace {
 
@@ -74,7 +76,6 @@ protected:
     }
     void TearDown() override
     {
-        PrintCustomerHistoryHook = nullptr;
         qunsetenv("MORZSA_CONFIG_DIR");
     }
 
@@ -117,13 +118,12 @@ TEST_F(CustomerHistoryTest, NoHandedOverOrderGivesAnEmptyListAndNullsReadAsZero)
     EXPECT_FALSE(upgraded.lines[0].datum.isValid());
 }
 
-TEST_F(CustomerHistoryTest, WindowListsTheLinesAndPrintsThroughTheHook)
+TEST_F(CustomerHistoryTest, WindowListsTheLinesAndPrintsTheListing)
 {
     {
         Tfrm_Korabbi window;
         ASSERT_TRUE(window.open(1, "Kovács János"));
         EXPECT_EQ(window.windowTitle(), "Kovács János rendelései");
-        EXPECT_FALSE(window.printAction()->isEnabled());  // no printing module yet
         QAbstractItemModel* model = window.grid()->model();
         ASSERT_EQ(model->rowCount(), 5);
         QStringList titles, first;
@@ -147,12 +147,8 @@ TEST_F(CustomerHistoryTest, WindowListsTheLinesAndPrintsThroughTheHook)
         EXPECT_EQ(window.positionText(), "5: 2");
     }
 
-    QString printedName;
-    size_t printedLines = 0;
-    PrintCustomerHistoryHook = [&](const QString& name, const CustomerHistory& history, QWidget*) {
-        printedName = name;
-        printedLines = history.lines.size();
-    };
+    ScriptedResponder dialogs;
+    dialogs.answer("textpreview", false);
     Tfrm_Korabbi window;
     // The listing is headed by the stored name, whatever the caller called the customer.
     ASSERT_TRUE(window.open(1, "Kovács"));
@@ -161,8 +157,9 @@ TEST_F(CustomerHistoryTest, WindowListsTheLinesAndPrintsThroughTheHook)
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(window.grid(), Qt::Key_P, Qt::ControlModifier);
-    EXPECT_EQ(printedName, "Kovács János");
-    EXPECT_EQ(printedLines, 5u);
+    ASSERT_EQ(dialogs.kinds(), QStringList({"textpreview"}));
+    EXPECT_EQ(window.history().lines.size(), 5u);
+    EXPECT_EQ(dialogs.last().items, ComposeCustomerHistoryText("Kovács János", *CustomerHistoryRows(window.history())));
     QTest::keyClick(window.grid(), Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
 }
