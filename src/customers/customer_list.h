@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/ui/grid_columns.h"
+#include "foundation/core/grid_columns.h"
 #include "foundation/engine/query.h"
 
 // The customer list of the main window: the statement "SELECT ugyfel.* FROM ugyfel" /

@@ -20,7 +20,7 @@
 #include "foundation/engine/sql_error.h"
 #include "foundation/ui/messages.h"
 #include "foundation/ui/widget_helpers.h"
-#include "printing/print_text.h"
+#include "printing/print_text_ui.h"
 
 // The grid's rows: "Dátum", "Tétel", "Mennyiség", "Ár", "Extra".
 class HistoryModel : public QAbstractTableModel {

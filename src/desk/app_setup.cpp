@@ -8,9 +8,9 @@
 #include "foundation/report/report_source.h"
 #include "foundation/ui/window_base.h"
 #include "printing/printer_profile.h"
-#include "printing/report_output.h"
+#include "printing/report_output_ui.h"
 #include "exports/grid_data.h"
-#include "exports/grid_export.h"
+#include "exports/grid_export_ui.h"
 
 void SetupApplication(QApplication& app)
 {

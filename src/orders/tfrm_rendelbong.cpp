@@ -26,7 +26,7 @@
 #include "couriers/courier_choice.h"
 #include "couriers/tfrm_futarvalaszt.h"
 #include "printing/order_listings.h"
-#include "exports/grid_export.h"
+#include "exports/grid_export_ui.h"
 
 // ---- OrderBrowserWindow -----------------------------------------------------------------
 

@@ -11,7 +11,7 @@
 #include "foundation/report/report_source.h"
 #include "foundation/ui/messages.h"
 #include "foundation/ui/report_preview.h"
-#include "printing/print_text.h"
+#include "printing/print_text_ui.h"
 #include "printing/printer_profile.h"
 #include "printing/tfrm_nyombeall.h"
 #include "printing/tqr_nyomblokk.h"

@@ -5,7 +5,7 @@
 #include "foundation/engine/query.h"
 #include "foundation/report/report_layout.h"
 #include "printing/customer_receipt.h"
-#include "printing/print_text.h"
+#include "printing/print_text_ui.h"
 
 namespace {
 

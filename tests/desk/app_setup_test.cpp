@@ -7,7 +7,7 @@
 
 #include "desk/app_setup.h"
 #include "foundation/report/report_source.h"
-#include "printing/report_output.h"
+#include "printing/report_output_ui.h"
 #include "exports/tfrm_hatarolt.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "foundation/core/format.h"
 #include "exports/delimited_export.h"
 #include "exports/export_file.h"
-#include "exports/grid_export.h"
+#include "exports/grid_export_ui.h"
 #include "exports/grid_html.h"
 #include "exports/xlsx_export.h"
 #include "support/scripted_responder.h"

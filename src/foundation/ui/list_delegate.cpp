@@ -1,6 +1,6 @@
 #include "foundation/ui/list_delegate.h"
 
-#include "foundation/ui/grid_columns.h"
+#include "foundation/core/grid_columns.h"
 
 void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {

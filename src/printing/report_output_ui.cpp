@@ -1,4 +1,4 @@
-#include "printing/report_output.h"
+#include "printing/report_output_ui.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "printing/print_text.h"
+#include "printing/print_text_ui.h"
 
 #include <QApplication>
 #include <QVariantMap>

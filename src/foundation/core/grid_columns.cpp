@@ -1,4 +1,4 @@
-#include "foundation/ui/grid_columns.h"
+#include "foundation/core/grid_columns.h"
 
 #include <QDate>
 #include <QTime>
