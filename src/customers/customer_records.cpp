@@ -213,3 +213,8 @@ void UpdateCustomerStats(int ugyfel, double amount, const QDate& date)
             SqlFloat(amount) + QStringLiteral(",urendel=") + SqlDate(date) + QStringLiteral(" WHERE ugyfel = ") +
             SqlInt(ugyfel) + QStringLiteral(";"));
 }
+
+void DeleteCustomer(int ugyfel)
+{
+    ExecSql(QStringLiteral("UPDATE ugyfel SET torolve = 'I' WHERE ugyfel = ") + SqlInt(ugyfel) + QStringLiteral(";"));
+}

@@ -66,6 +66,9 @@ int InsertCustomer(const CustomerRecord& record, std::optional<int> proposedCard
 // False when the customer was deleted meanwhile; nothing is written then.
 bool UpdateCustomer(int ugyfel, const CustomerRecord& before, const CustomerRecord& after);
 
+// Marks the customer deleted (torolve = 'I'); the row stays for the orders that name it.
+void DeleteCustomer(int ugyfel);
+
 // ---- typing rules ---------------------------------------------------------------------
 
 // District of a postcode: its second and third characters when it starts with "1", else empty.

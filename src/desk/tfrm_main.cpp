@@ -26,10 +26,11 @@
 #include <QVBoxLayout>
 
 #include "foundation/ui/guarded.h"
-#include "admin/rights.h"
+#include "admin/rights_ui.h"
 #include "admin/tfrm_belep.h"
 #include "admin/tfrm_felhasznalok.h"
 #include "customers/customer_list.h"
+#include "customers/customer_records.h"
 #include "foundation/ui/delete_password.h"
 #include "foundation/ui/list_delegate.h"
 #include "foundation/ui/list_search.h"
@@ -536,7 +537,7 @@ void Tfrm_Main::deleteCustomer()
         return;
     if (!AskYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
         return;
-    ExecSql(QStringLiteral("UPDATE ugyfel SET torolve = 'I' WHERE ugyfel = ") + SqlInt(id) + QStringLiteral(";"));
+    DeleteCustomer(id);
     reopenCustomers();
     m_customerSearch->clear();
 }

@@ -17,7 +17,7 @@
 #include "orders/tfrm_rendel.h"
 #include "orders/tfrm_rendelbong.h"
 #include "orders/tfrm_rendelbong1etel.h"
-#include "printing/customer_receipt.h"
+#include "printing/customer_receipt_ui.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "foundation/ui/input_dialogs.h"
 #include "foundation/ui/messages.h"
 #include "foundation/ui/widget_helpers.h"
+#include "orders/order_print_ui.h"
 #include "orders/tfrm_cikkszamvalaszt.h"
 #include "orders/tfrm_tetel.h"
 
@@ -301,11 +302,7 @@ bool Tfrm_Rendel::open(int rendeles, int ugyfel)
             rendeles = CreateOrder(ugyfel, QString(), [this](int id) { return m_lock.take(id); });
             header = LoadOrderHeader(rendeles);
         } else if (m_lock.take(rendeles)) {
-            // Read under the write lock: a hand-over that checked for a form before this one
-            // took the order is then already stored and seen below.
-            Transaction transaction(EngineConnection(HelperConnection()), Transaction::Immediate);
-            header = LoadOrderHeader(rendeles);
-            transaction.commit();
+            header = LoadHeldOrderHeader(rendeles);
         } else {
             ShowError(OrderText::Held, parentWidget());
             return false;

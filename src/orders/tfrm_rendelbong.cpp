@@ -25,7 +25,7 @@
 #include "foundation/ui/list_search.h"
 #include "couriers/courier_choice.h"
 #include "couriers/tfrm_futarvalaszt.h"
-#include "printing/order_listings.h"
+#include "printing/order_listings_ui.h"
 #include "exports/grid_export_ui.h"
 
 // ---- OrderBrowserWindow -----------------------------------------------------------------

@@ -5,7 +5,6 @@
 #include "foundation/engine/query.h"
 #include "foundation/report/report_layout.h"
 #include "printing/customer_receipt.h"
-#include "printing/print_text_ui.h"
 
 namespace {
 
@@ -54,11 +53,4 @@ QStringList ComposeOrderListText(const QString& periodCaption, const ReportSourc
     }
     AddListingClosingLines(lines, 19, total);
     return lines;
-}
-
-bool PrintOrderListText(const QString& periodCaption, Query& query, QWidget* parent)
-{
-    const QStringList lines = ComposeOrderListText(periodCaption, QueryReportSource(query));
-    query.first();
-    return PrintTextLines(1, lines, parent);
 }

@@ -14,8 +14,6 @@ class QWidget;
 // The order browsers' rows (`datum`, `rendel`, `ugyfel_nev`, `futar`, `sumar`) under the
 // period caption, a heading per delivery day, and the total.
 QStringList ComposeOrderListText(const QString& periodCaption, const ReportSource& rows);
-// Prints the rows the browser's query holds now, then puts the query back on its first row.
-bool PrintOrderListText(const QString& periodCaption, Query& query, QWidget* parent = nullptr);
 
 // What every listing ends with: the total right-aligned in `totalWidth` after "Összesen",
 // the banner and the feed lines.

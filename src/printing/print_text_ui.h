@@ -1,7 +1,10 @@
 #pragma once
 #include <QStringList>
 
+class QFont;
+class QPrinter;
 class QWidget;
+struct TNyomtato;
 
 // Every text printout goes through here: the lines (as the receipt printer should show
 // them) are previewed in "Blokknyomtatás" and, on "Nyomtat", printed on the profile by its
@@ -13,3 +16,11 @@ class QWidget;
 // LF), and as `value` a map {"print": whether "Nyomtat" is offered, "edge": the edge column};
 // an accepted answer is "Nyomtat".
 bool PrintTextLines(int profileNumber, const QStringList& lines, QWidget* parent = nullptr);
+
+// DrawTextPages on a page printer, with the device units counted from the corner of the
+// printable area the printer reports (its margins), not from the paper's edge.
+int DrawTextOnPrinter(QPrinter& printer, const QStringList& lines, const QFont& font);
+
+// The text on the profile's page printer (the default printer when it names none
+// installed); shows "Hiba nyomtatás közben:\r\n" and the message when it cannot start.
+bool PrintTextGraphic(const TNyomtato& profile, const QStringList& lines);

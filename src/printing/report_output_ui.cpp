@@ -12,6 +12,7 @@
 #include "foundation/ui/dialog_responder.h"
 #include "foundation/ui/messages.h"
 #include "foundation/ui/report_preview.h"
+#include "foundation/ui/report_printer.h"
 #include "printing/printer_profile.h"
 #include "printing/raw_text.h"
 #include "printing/tfrm_nyombeall.h"

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "foundation/ui/guarded.h"
-#include "admin/rights.h"
+#include "admin/rights_ui.h"
 #include "admin/tfrm_belep.h"
 #include "admin/users.h"
 #include "foundation/core/helpers.h"

@@ -228,6 +228,17 @@ TEST_F(CustomerRecordsTest, UpdateWritesOnlyWhatTheOperatorChanged)
     EXPECT_EQ(Value("SELECT telefon + torolve FROM ugyfel WHERE ugyfel = 2;").toString(), "06-30-000-0000I");
 }
 
+TEST_F(CustomerRecordsTest, DeletingMarksOnlyThatCustomerAndKeepsItsRow)
+{
+    const QString others = "SELECT COUNT(*) FROM ugyfel WHERE ugyfel <> 2 AND torolve = 'N';";
+    const int before = Value(others).toInt();
+    DeleteCustomer(2);
+    EXPECT_FALSE(LoadCustomer(2));
+    EXPECT_EQ(Value("SELECT torolve FROM ugyfel WHERE ugyfel = 2;").toString(), "I");
+    EXPECT_EQ(Value(others).toInt(), before);
+    EXPECT_TRUE(LoadCustomer(1));
+}
+
 TEST_F(CustomerRecordsTest, StatisticsCountOneMoreOrderAndItsAmountAlsoFromNull)
 {
     const struct {
