@@ -5,12 +5,12 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "exports/grid_data.h"
+#include "exports/grid_export_ui.h"
+#include "foundation/core/services.h"
 #include "foundation/report/report_source.h"
 #include "foundation/ui/window_base.h"
 #include "printing/printer_profile.h"
-#include "printing/report_output_ui.h"
-#include "exports/grid_data.h"
-#include "exports/grid_export_ui.h"
 
 void SetupApplication(QApplication& app)
 {
@@ -25,8 +25,8 @@ void SetupApplication(QApplication& app)
     InstallWheelToArrows();
     InstallPrinterProfileHooks();
     // The report output rule's export choice opens the delimited-text export window.
-    SetReportExporter([](const ReportSource& rows, QWidget* parent) {
+    Services().exportReportRows = [](const ReportSource& rows, QWidget* parent) {
         DelimitedExport(GridData(std::shared_ptr<const ReportSource>(&rows, [](const ReportSource*) {})), QString(),
                         parent);
-    });
+    };
 }

@@ -1,9 +1,11 @@
 #include "exports/export_shell.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
+
+#include "foundation/core/services.h"
 
 namespace {
 
@@ -16,36 +18,9 @@ bool StartDetached(const QString& program, const QStringList& arguments)
 
 }  // namespace
 
-ProgramStarter DefaultProgramStarter()
-{
-    return StartDetached;
-}
-
-namespace {
-
-UrlOpener g_opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-ProgramStarter g_starter = StartDetached;
-
-}  // namespace
-
-ExportShellHooks::ExportShellHooks(UrlOpener opener, ProgramStarter starter)
-    : m_opener(g_opener), m_starter(g_starter)
-{
-    if (opener)
-        g_opener = std::move(opener);
-    if (starter)
-        g_starter = std::move(starter);
-}
-
-ExportShellHooks::~ExportShellHooks()
-{
-    g_opener = std::move(m_opener);
-    g_starter = std::move(m_starter);
-}
-
 bool OpenWithAssociatedProgram(const QString& path)
 {
-    return g_opener(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    return OpenUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
 QStringList MailArguments(const MailMessage& message)
@@ -63,5 +38,9 @@ QStringList MailArguments(const MailMessage& message)
 
 int SendMail(const MailMessage& message)
 {
-    return g_starter(QString::fromLatin1(kMailProgram), MailArguments(message)) ? 0 : -1;
+    const QString program = QString::fromLatin1(kMailProgram);
+    const QStringList arguments = MailArguments(message);
+    const bool started = Services().startProgram ? Services().startProgram(program, arguments)
+                                                 : StartDetached(program, arguments);
+    return started ? 0 : -1;
 }

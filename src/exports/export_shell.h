@@ -1,31 +1,10 @@
 #pragma once
 #include <QString>
 #include <QStringList>
-#include <QUrl>
-#include <functional>
 
 // Handing an exported file to the desktop: opening it with its associated program and
-// passing it to the mail program as an attachment. Tests replace both hands.
-
-using UrlOpener = std::function<bool(const QUrl& url)>;
-// Starts a program detached with the arguments as given (no shell); false when it cannot start.
-using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
-
-// Looks the program up on PATH and starts it detached.
-ProgramStarter DefaultProgramStarter();
-
-// Installs replacements for its lifetime; an empty function keeps the current one.
-class ExportShellHooks {
-public:
-    ExportShellHooks(UrlOpener opener, ProgramStarter starter);
-    ~ExportShellHooks();
-    ExportShellHooks(const ExportShellHooks&) = delete;
-    ExportShellHooks& operator=(const ExportShellHooks&) = delete;
-
-private:
-    UrlOpener m_opener;
-    ProgramStarter m_starter;
-};
+// passing it to the mail program as an attachment, through Services().openUrl and
+// Services().startProgram (tests replace both).
 
 // Opens the file with the program the desktop associates with it (QDesktopServices).
 bool OpenWithAssociatedProgram(const QString& path);

@@ -23,6 +23,7 @@
 #include "foundation/core/format.h"
 #include "foundation/core/helpers.h"
 #include "foundation/core/settings.h"
+#include "foundation/core/services.h"
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
 #include "foundation/engine/sql_error.h"
@@ -82,8 +83,6 @@ private:
 
 namespace {
 
-Tfrm_Rendel::HistoryViewer g_historyViewer;
-
 QFont Scaled(const QFont& base, double factor)
 {
     QFont font = base;
@@ -106,11 +105,6 @@ bool EnterOrder(int ugyfel, int rendeles, QWidget* parent)
         return false;
     form.exec();
     return form.confirmed();
-}
-
-void Tfrm_Rendel::SetHistoryViewer(HistoryViewer viewer)
-{
-    g_historyViewer = std::move(viewer);
 }
 
 QAction* Tfrm_Rendel::makeAction(const char* name, const QString& caption, const QKeySequence& key)
@@ -511,8 +505,8 @@ void Tfrm_Rendel::showHistory()
         ShowError(QStringLiteral("Nincs jogosultság a művelethez."), this);
         return;
     }
-    if (g_historyViewer)
-        g_historyViewer(m_header.ugyfel, m_header.ugyfel_nev, this);
+    if (Services().showCustomerHistory)
+        Services().showCustomerHistory(m_header.ugyfel, m_header.ugyfel_nev, this);
     else
         ShowCustomerHistory(m_header.ugyfel, m_header.ugyfel_nev, this);
 }

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include "foundation/core/settings.h"
+#include "foundation/core/services.h"
 #include "foundation/report/report_definition.h"
 #include "foundation/report/report_export.h"
 #include "foundation/report/report_render.h"
@@ -19,8 +20,6 @@
 #include "printing/tfrm_nyomtatastipusa.h"
 
 namespace {
-ReportExporter g_exporter;
-
 QWidget* ParentOrActive(QWidget* parent)
 {
     return parent ? parent : QApplication::activeWindow();
@@ -64,15 +63,10 @@ void Print(const ReportDefinition& report, const QString& printer, QWidget* pare
 }
 }  // namespace
 
-void SetReportExporter(ReportExporter exporter)
-{
-    g_exporter = std::move(exporter);
-}
-
 void ExportReportRows(const ReportSource& rows, QWidget* parent)
 {
-    if (g_exporter)
-        g_exporter(rows, parent);
+    if (Services().exportReportRows)
+        Services().exportReportRows(rows, parent);
     else
         DefaultExport(rows, parent);
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 
 class QWidget;
 class ReportDefinition;
@@ -19,9 +18,7 @@ int AskReportOutput(QWidget* parent = nullptr);
 void OutputReport(const ReportDefinition& report, ReportOutputKind kind, const ReportSource* query = nullptr,
                   QWidget* parent = nullptr);
 
-// The export behind "Excelbe (CSV)". The program sets it to the delimited-export window
-// at start; without that (printing on its own), a save dialog and a semicolon-delimited
-// file without text marks.
-using ReportExporter = std::function<void(const ReportSource& rows, QWidget* parent)>;
-void SetReportExporter(ReportExporter exporter);  // an empty function restores the default
+// The export behind "Excelbe (CSV)": Services().exportReportRows, which the program sets to
+// the delimited-export window at start; without that (printing on its own), a save dialog
+// and a semicolon-delimited file without text marks.
 void ExportReportRows(const ReportSource& rows, QWidget* parent = nullptr);

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "desk/app_setup.h"
+#include "foundation/core/services.h"
 #include "foundation/report/report_source.h"
 #include "printing/report_output_ui.h"
 #include "exports/tfrm_hatarolt.h"
@@ -16,6 +17,7 @@ namespace {
 // delimited export window on the report's rows.
 TEST(AppSetup, ReportExportOpensTheDelimitedExportWindowOnTheRows)
 {
+    ScopedServices services;
     SetupApplication(*qApp);
     MemoryReportSource rows({QStringLiteral("kod"), QStringLiteral("nev")});
     rows.addRow({QStringLiteral("F01"), QStringLiteral("Kis Bálint")});
@@ -44,7 +46,6 @@ TEST(AppSetup, ReportExportOpensTheDelimitedExportWindowOnTheRows)
     });
     poll.start();
     ExportReportRows(rows);
-    SetReportExporter({});
     EXPECT_EQ(seen, QStringLiteral("frm_Hatarolt"));
     EXPECT_EQ(fields, QStringList({QStringLiteral("kod"), QStringLiteral("nev")}));
 }

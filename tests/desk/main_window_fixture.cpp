@@ -45,9 +45,6 @@ void MainWindowTest::TearDown()
     }
     CloseEngine();
     CloseEngine(kSeedConnection);
-    Tfrm_Main::SetCustomerEditor({});
-    Tfrm_Main::SetCustomerHistory({});
-    Tfrm_Main::SetUrlOpener({});
     SetTranslationTemplateMode(false);
     Clock::Reset();
     qunsetenv("MORZSA_CONFIG_DIR");

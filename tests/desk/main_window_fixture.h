@@ -8,6 +8,7 @@
 
 #include "desk/tfrm_main.h"
 #include "foundation/core/schema.h"
+#include "foundation/core/services.h"
 
 // Readable failures: QString printed as text.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -73,6 +74,8 @@ protected:
     QString folder() const { return m_config.path() + QStringLiteral("/data"); }
     QString config() const { return m_config.path(); }
 
+    // The windows of the customer commands and the desktop's handler, replaced per test.
+    ScopedServices m_services;
     QTemporaryDir m_config;
     std::unique_ptr<Tfrm_Main> m_window;
     bool m_created = false;

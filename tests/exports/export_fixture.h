@@ -4,14 +4,16 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <memory>
+#include <QUrl>
+#include <optional>
 #include <ostream>
 
-#include "foundation/core/clock.h"
-#include "foundation/core/settings.h"
-#include "foundation/report/report_source.h"
 #include "exports/export_shell.h"
 #include "exports/grid_data.h"
+#include "foundation/core/clock.h"
+#include "foundation/core/services.h"
+#include "foundation/core/settings.h"
+#include "foundation/report/report_source.h"
 
 // Readable failures: QString printed as text.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -67,19 +69,19 @@ protected:
         InitFolders();
         m_savedHtmlUt = Beall.HtmlUt;
         Clock::Set(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
-        m_hooks = std::make_unique<ExportShellHooks>(
-            [this](const QUrl& url) {
-                opened << url.toLocalFile();
-                return true;
-            },
-            [this](const QString& program, const QStringList& arguments) {
-                started << (QStringList{program} + arguments);
-                return true;
-            });
+        m_services.emplace();
+        (*m_services)->openUrl = [this](const QUrl& url) {
+            opened << url.toLocalFile();
+            return true;
+        };
+        (*m_services)->startProgram = [this](const QString& program, const QStringList& arguments) {
+            started << (QStringList{program} + arguments);
+            return true;
+        };
     }
     void TearDown() override
     {
-        m_hooks.reset();
+        m_services.reset();
         Clock::Reset();
         Beall.HtmlUt = m_savedHtmlUt;
         qunsetenv("MORZSA_CONFIG_DIR");
@@ -95,6 +97,6 @@ protected:
     QList<QStringList> started;        // program and arguments of every detached start
 
 private:
-    std::unique_ptr<ExportShellHooks> m_hooks;
+    std::optional<ScopedServices> m_services;
     QString m_savedHtmlUt;
 };

@@ -284,7 +284,8 @@ TEST_F(ExportTest, MailHandsTheFileToXdgEmailAsAnArgumentList)
 TEST_F(ExportTest, MissingMailProgramDoesNothing)
 {
     ScriptedResponder dialogs;  // any message box would fail the test
-    ExportShellHooks real({}, DefaultProgramStarter());
+    ScopedServices real;
+    real->startProgram = nullptr;  // the program's own: looked up on PATH
     const QByteArray savedPath = qgetenv("PATH");
     ASSERT_TRUE(QDir().mkpath(path("ures")));
     qputenv("PATH", path("ures").toUtf8());

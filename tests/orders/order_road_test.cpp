@@ -19,6 +19,7 @@
 #include "orders/tfrm_tetel.h"
 #include "printing/printer_profile.h"
 #include "printing/raw_text.h"
+#include "foundation/core/services.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ protected:
         ASSERT_TRUE(QDir::setCurrent(m_work.path()));
         // The receipt printer and the pizza oven's printer, both on the port FILE.
         ASSERT_TRUE(SaveProfileRows({Port(1, kCodePc852, kMakeStar, true), Port(2, kCodePc850, kMakeElzab, false)}));
-        SetOrderFormOpener({});
+        m_services->openOrderForm = nullptr;
     }
     void TearDown() override
     {
@@ -151,6 +152,8 @@ protected:
 
     QTemporaryDir m_work;
     QString m_previousDir;
+
+    ScopedServices m_services;
 };
 
 TEST_F(OrderRoadTest, OneOrderFromTheCallToTheCourier)

@@ -12,6 +12,7 @@
 
 #include "foundation/core/codec.h"
 #include "foundation/core/settings.h"
+#include "foundation/core/services.h"
 #include "foundation/report/report_definition.h"
 #include "printing/print_text_ui.h"
 #include "printing/printer_profile_model.h"
@@ -58,11 +59,10 @@ protected:
     void SetUp() override
     {
         PrintingTest::SetUp();
-        SetInstalledPrinterSource([] { return QStringList{"Star_TSP", "Pult B"}; });
+        m_services->installedPrinters = [] { return QStringList{"Star_TSP", "Pult B"}; };
     }
     void TearDown() override
     {
-        SetInstalledPrinterSource({});
         Beall = TBeall();
         PrintingTest::TearDown();
     }
@@ -80,6 +80,8 @@ protected:
             names << QStringLiteral("%1 %2").arg(row.number()).arg(row.nyomtato_nev);
         return names;
     }
+
+    ScopedServices m_services;
 };
 
 TEST_F(PrintingWindowTest, NewProfilesAskTheirTypesQuestionsAndAreWrittenOnClose)
