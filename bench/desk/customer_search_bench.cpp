@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "desk/app_setup.h"
-#include "desk/customer_list.h"
+#include "customers/customer_list.h"
 #include "desk/tfrm_main.h"
 #include "foundation/core/ini_file.h"
 #include "foundation/core/schema.h"

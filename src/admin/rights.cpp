@@ -1,7 +1,6 @@
 #include "admin/rights.h"
 
 #include "foundation/core/settings.h"
-#include "foundation/ui/messages.h"
 
 bool HasRight(Right right)
 {
@@ -20,12 +19,9 @@ bool HasRight(Right right)
     return false;
 }
 
-bool CheckRight(Right right, QWidget* owner)
+QString RightRefusal(Right right)
 {
-    if (HasRight(right))
-        return true;
-    ShowError(QString::fromUtf8(kNoRightText), owner);
-    return false;
+    return HasRight(right) ? QString() : QString::fromUtf8(kNoRightText);
 }
 
 void GrantAllRights()

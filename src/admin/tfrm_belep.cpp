@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "admin/guarded.h"
-#include "admin/morzsa_picture.h"
+#include "foundation/ui/guarded.h"
+#include "foundation/ui/morzsa_picture.h"
 #include "admin/users.h"
 #include "foundation/ui/messages.h"
 

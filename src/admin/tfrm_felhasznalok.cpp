@@ -12,7 +12,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "admin/guarded.h"
+#include "foundation/ui/guarded.h"
 #include "admin/tfrm_felhasznalo.h"
 #include "foundation/core/helpers.h"
 #include "foundation/ui/messages.h"

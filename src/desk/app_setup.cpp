@@ -5,11 +5,12 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "exports/grid_data.h"
+#include "exports/grid_export_ui.h"
+#include "foundation/core/services.h"
 #include "foundation/report/report_source.h"
 #include "foundation/ui/window_base.h"
-#include "printing/report_output.h"
-#include "reports/grid_data.h"
-#include "reports/grid_export.h"
+#include "printing/printer_profile.h"
 
 void SetupApplication(QApplication& app)
 {
@@ -22,9 +23,10 @@ void SetupApplication(QApplication& app)
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qt);
     InstallWheelToArrows();
+    InstallPrinterProfileHooks();
     // The report output rule's export choice opens the delimited-text export window.
-    SetReportExporter([](const ReportSource& rows, QWidget* parent) {
+    Services().exportReportRows = [](const ReportSource& rows, QWidget* parent) {
         DelimitedExport(GridData(std::shared_ptr<const ReportSource>(&rows, [](const ReportSource*) {})), QString(),
                         parent);
-    });
+    };
 }

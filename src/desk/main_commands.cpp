@@ -2,6 +2,11 @@
 
 #include <QString>
 
+#include "admin/admin_commands.h"
+#include "customers/customer_commands.h"
+#include "orders/order_commands.h"
+#include "printing/printing_commands.h"
+
 namespace {
 QList<QKeySequence> Key(QKeyCombination key)
 {
@@ -88,6 +93,14 @@ const MainCommand* FindMainCommand(const QString& name)
         if (name == QLatin1String(c.name))
             return &c;
     return nullptr;
+}
+
+void RegisterSubsystemCommands(CommandRegistry& registry)
+{
+    RegisterCustomerCommands(registry);
+    RegisterOrderCommands(registry);
+    RegisterPrintingCommands(registry);
+    RegisterAdminCommands(registry);
 }
 
 const std::vector<MenuLayout>& MainMenuLayout()

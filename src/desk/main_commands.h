@@ -17,6 +17,11 @@ struct MainCommand {
 const std::vector<MainCommand>& MainCommands();
 const MainCommand* FindMainCommand(const QString& name);
 
+class CommandRegistry;
+// Every subsystem registers the handlers of its commands; a new subsystem adds its
+// Register...Commands here, the main window stays as it is.
+void RegisterSubsystemCommands(CommandRegistry& registry);
+
 // The main menu, the tool bars and the context menus as lists of action names; "-" is a
 // separator, ">Title" opens a submenu and "<" closes it.
 struct MenuLayout {

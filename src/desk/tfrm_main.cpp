@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,33 +24,28 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "admin/guarded.h"
-#include "admin/rights.h"
+#include "admin/rights_ui.h"
 #include "admin/tfrm_belep.h"
-#include "admin/tfrm_felhasznalok.h"
-#include "desk/customer_list.h"
-#include "desk/delete_password.h"
-#include "desk/list_delegate.h"
+#include "customers/customer_list.h"
 #include "desk/main_commands.h"
-#include "desk/map_link.h"
-#include "desk/pending_orders.h"
 #include "desk/startup.h"
-#include "desk/tfrm_korabbi.h"
 #include "desk/tfrm_nevjegy.h"
 #include "desk/tfrm_splash.h"
-#include "desk/tfrm_ugyfel.h"
-#include "orders/order_commands.h"
-#include "printing/tfrm_nyombeall.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/helpers.h"
+#include "foundation/core/services.h"
 #include "foundation/core/settings.h"
 #include "foundation/engine/database.h"
 #include "foundation/ui/database_list.h"
+#include "foundation/ui/guarded.h"
+#include "foundation/ui/list_delegate.h"
+#include "foundation/ui/list_search.h"
 #include "foundation/ui/messages.h"
 #include "foundation/ui/one_line_edit.h"
 #include "foundation/ui/translation_template.h"
-#include "foundation/ui/window_base.h"
 #include "foundation/ui/widget_helpers.h"
+#include "foundation/ui/window_base.h"
+#include "orders/pending_orders.h"
 
 namespace {
 constexpr int kFailedCloseDelay = 200;
@@ -59,20 +53,6 @@ constexpr int kFailedCloseDelay = 200;
 constexpr int kCustomerReserve = 40;
 constexpr int kOrderReserve = 35;
 constexpr const char* kMakerMail = "info@morzsa.hu";
-
-Tfrm_Main::CustomerEditor g_customerEditor;
-Tfrm_Main::CustomerHistoryViewer g_customerHistory;
-Tfrm_Main::UrlOpener g_urlOpener;
-
-// The keys that a grid hands to its search box: digits, a-z and the Hungarian accented
-// letters, after lower-casing.
-bool IsSearchCharacter(QChar c)
-{
-    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
-        return true;
-    static const QString accented = QStringLiteral("áéíóőöúűü");
-    return accented.contains(c);
-}
 
 QLabel* TitleLabel(const QString& text, const char* name, QWidget* parent)
 {
@@ -133,21 +113,6 @@ void FillToolBar(QToolBar* bar, const std::vector<const char*>& items, const QHa
     }
 }
 }  // namespace
-
-void Tfrm_Main::SetCustomerEditor(CustomerEditor editor)
-{
-    g_customerEditor = std::move(editor);
-}
-
-void Tfrm_Main::SetCustomerHistory(CustomerHistoryViewer viewer)
-{
-    g_customerHistory = std::move(viewer);
-}
-
-void Tfrm_Main::SetUrlOpener(UrlOpener opener)
-{
-    g_urlOpener = std::move(opener);
-}
 
 // ---- creation ----------------------------------------------------------------------------
 
@@ -442,13 +407,8 @@ void Tfrm_Main::buildStatusBar()
 void Tfrm_Main::wireCommands()
 {
     const auto on = [this](const char* name, std::function<void()> handler) {
-        m_handlers.insert(QString::fromLatin1(name), std::move(handler));
+        m_commands.add(QString::fromLatin1(name), std::move(handler));
     };
-    on("aUj", [this] { newCustomer(); });
-    on("aSzerkeszt", [this] { editCustomer(); });
-    on("aTorol", [this] { deleteCustomer(); });
-    on("aKorabbi", [this] { customerHistory(); });
-    on("aTerkep1", [this] { customerMap(); });
     on("aSzur", [this] { toggleOnlyPending(); });
     on("aSorrendFordit", [this] { reverseOrder(); });
     on("aFrissit", [this] { refresh(); });
@@ -456,28 +416,19 @@ void Tfrm_Main::wireCommands()
     on("aBetuNovel", [this] { changeFontSize(+1); });
     on("aBetuCsokkent", [this] { changeFontSize(-1); });
     on("aBejelentkezik", [this] { loginAgain(); });
-    on("aFelhasznalo", [this] { ShowUsers(this); });
     on("aAdatbazis", [this] { EditDatabaseList(this); });
-    on("aNyomtato", [this] { EditPrinterProfiles(this); });
-    on("aRendeles", [this] { applyOrderResult(NewOrderCommand(currentCustomerId(), this)); });
-    on("aRendelSzerkeszt", [this] { applyOrderResult(EditOrderCommand(currentOrderId(), this)); });
-    on("aKiadFutar", [this] { applyOrderResult(HandOverCommand(currentOrderId(), this)); });
-    on("aFutJav", [this] { applyOrderResult(ChangeCourierCommand(currentOrderId(), this)); });
-    on("aRendelTorol", [this] { applyOrderResult(CancelOrderCommand(currentOrderId(), this)); });
-    on("aUjraNyom", [this] { ReprintCommand(currentOrderId(), this); });
-    on("aRendelBong", [this] { OrderBrowserCommand(this); });
-    on("aRendelBong1Etel", [this] { SingleItemBrowserCommand(this); });
-    on("aSugo", [this] { openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("/Help/index.htm"))); });
-    on("aLevel", [this] { openUrl(QUrl(QStringLiteral("mailto:") + QString::fromLatin1(kMakerMail))); });
-    on("aHonlap", [this] { openUrl(QUrl(QStringLiteral("https://") + MakerAddress())); });
+    on("aSugo", [] { OpenUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("/Help/index.htm"))); });
+    on("aLevel", [] { OpenUrl(QUrl(QStringLiteral("mailto:") + QString::fromLatin1(kMakerMail))); });
+    on("aHonlap", [] { OpenUrl(QUrl(QStringLiteral("https://") + MakerAddress())); });
     on("aNevjegy", [this] {
         Tfrm_Nevjegy about(this);
         about.exec();
     });
+    RegisterSubsystemCommands(m_commands);
     // The windows of the other commands come with their own parts of the program; until
     // then their actions stand in the menus disabled.
     for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it)
-        if (!m_handlers.contains(it.key()))
+        if (!m_commands.contains(it.key()))
             it.value()->setEnabled(false);
 }
 
@@ -492,10 +443,10 @@ void Tfrm_Main::runCommand(const QString& name)
         return;
     if (!CheckRight(command->right, this))
         return;
-    const auto handler = m_handlers.constFind(name);
-    if (handler == m_handlers.constEnd())
+    const std::function<void()> handler = m_commands.handler(name);
+    if (!handler)
         return;
-    Guarded(this, handler.value());
+    Guarded(this, handler);
     // A window the command opened has closed: the keyboard comes back here even where no
     // window manager hands it back.
     if (isVisible() && !isActiveWindow() && !QApplication::activeModalWidget())
@@ -510,78 +461,6 @@ QAction* Tfrm_Main::action(const QString& name) const
 QList<QAction*> Tfrm_Main::actions() const
 {
     return m_actions.values();
-}
-
-void Tfrm_Main::showCustomerAfterEdit(int id)
-{
-    // Clearing the search box resets the filter; the list is then read again with the
-    // saved customer in it.
-    m_customerSearch->clear();
-    reopenCustomers();
-    const int row = m_customers->rowOfCustomer(id);
-    if (row >= 0)
-        setCurrentCustomerRow(row);
-}
-
-void Tfrm_Main::newCustomer()
-{
-    const int id = g_customerEditor ? g_customerEditor(-1, this) : EditCustomer(-1, this);
-    if (id != -1)
-        showCustomerAfterEdit(id);
-}
-
-void Tfrm_Main::editCustomer()
-{
-    const int current = currentCustomerId();
-    const int id = g_customerEditor ? g_customerEditor(current, this) : EditCustomer(current, this);
-    if (id != -1)
-        showCustomerAfterEdit(id);
-}
-
-void Tfrm_Main::deleteCustomer()
-{
-    const int id = currentCustomerId();
-    // Nothing to delete in an empty list.
-    if (id < 0)
-        return;
-    if (!AskDeletePassword(this))
-        return;
-    if (!AskYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
-        return;
-    ExecSql(QStringLiteral("UPDATE ugyfel SET torolve = 'I' WHERE ugyfel = ") + SqlInt(id) + QStringLiteral(";"));
-    reopenCustomers();
-    m_customerSearch->clear();
-}
-
-void Tfrm_Main::customerHistory()
-{
-    const int row = currentCustomerRow();
-    const int id = currentCustomerId();
-    if (id < 0)
-        return;
-    const QString name = FieldText(m_customers->field(row, QStringLiteral("ugyfel_nev")));
-    if (g_customerHistory)
-        g_customerHistory(id, name, this);
-    else
-        ShowCustomerHistory(id, name, this);
-}
-
-void Tfrm_Main::customerMap()
-{
-    const int row = currentCustomerRow();
-    if (currentCustomerId() < 0)
-        return;
-    const auto text = [&](const char* field) { return FieldText(m_customers->field(row, QString::fromLatin1(field))); };
-    openUrl(CustomerMapUrl(text("irsz"), text("cimvaros"), text("cim"), text("kozterulet"), text("hazszam")));
-}
-
-void Tfrm_Main::openUrl(const QUrl& url)
-{
-    // What the system cannot open, the system reports.
-    if (g_urlOpener)
-        g_urlOpener(url);
-    else
-        QDesktopServices::openUrl(url);
 }
 
 void Tfrm_Main::refresh()
@@ -617,16 +496,29 @@ int Tfrm_Main::currentOrderId() const
     return m_orders->orderId(currentOrderRow());
 }
 
-void Tfrm_Main::applyOrderResult(const OrderCommandResult& result)
+void Tfrm_Main::reloadOrders(int currentOrder)
 {
-    if (result.clearCustomerSearch)
-        m_customerSearch->clear();
-    if (!result.reloadOrders)
-        return;
     ReloadPendingOrders(m_onlyPending);
-    const int row = m_orders->rowOfOrder(result.currentOrder);
+    const int row = m_orders->rowOfOrder(currentOrder);
     if (row >= 0)
         setCurrentOrderRow(row);
+}
+
+void Tfrm_Main::clearCustomerSearch()
+{
+    m_customerSearch->clear();
+}
+
+void Tfrm_Main::showCustomer(int ugyfel)
+{
+    const int row = m_customers->rowOfCustomer(ugyfel);
+    if (row >= 0)
+        setCurrentCustomerRow(row);
+}
+
+QVariant Tfrm_Main::currentCustomerField(const QString& field) const
+{
+    return m_customers->field(currentCustomerRow(), field);
 }
 
 void Tfrm_Main::ReloadPendingOrders(bool onlyPending)
@@ -811,7 +703,7 @@ bool Tfrm_Main::gridKey(QLineEdit* search, QKeyEvent* key)
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     const QString text = key->text().toLower();
-    if (text.size() != 1 || !IsSearchCharacter(text.at(0)))
+    if (text.size() != 1 || !StartsListSearch(text.at(0)))
         return false;
     search->setFocus(Qt::OtherFocusReason);
     search->setText(text);

@@ -1,7 +1,8 @@
 #pragma once
 #include <QHash>
 #include <QMainWindow>
-#include <functional>
+
+#include "foundation/ui/command_registry.h"
 
 class CustomerList;
 class PendingOrders;
@@ -16,27 +17,17 @@ class QTableView;
 class QToolBar;
 class QUrl;
 
-struct OrderCommandResult;
-
 // The main window: the customer list with its search box above, the pending orders below,
-// and every command of the program. Its creation runs the start of the program; a failed
-// start closes it after 200 ms without further message.
-class Tfrm_Main : public QMainWindow {
+// and the menus and tool bars of every command, built from the command table; the
+// subsystems register the commands' handlers. Its creation runs the start of the program;
+// a failed start closes it after 200 ms without further message.
+class Tfrm_Main : public QMainWindow, public CommandDesk {
     Q_OBJECT
 public:
     explicit Tfrm_Main(const QStringList& arguments, QWidget* parent = nullptr);
     ~Tfrm_Main() override;
 
     bool startFailed() const { return m_startFailed; }
-
-    // The windows the customer commands open and what opens addresses, called through these
-    // so that they can be switched (tests put recorders here).
-    using CustomerEditor = std::function<int(int ugyfel, QWidget* parent)>;
-    using CustomerHistoryViewer = std::function<void(int ugyfel, const QString& name, QWidget* parent)>;
-    using UrlOpener = std::function<bool(const QUrl& url)>;
-    static void SetCustomerEditor(CustomerEditor editor);      // empty: the customer form
-    static void SetCustomerHistory(CustomerHistoryViewer viewer);  // empty: the history window
-    static void SetUrlOpener(UrlOpener opener);                // empty: the desktop's handler
 
     // Applies the "Csak függő" filter and reopens the pending-order list.
     void ReloadPendingOrders(bool onlyPending);
@@ -61,10 +52,18 @@ public:
     QString customerField(const QString& field) const;  // the fields shown instead of the grid
 
     int currentCustomerRow() const;
-    int currentCustomerId() const;  // -1 with an empty list
     int currentOrderRow() const;
-    int currentOrderId() const;  // -1 with an empty list
     bool onlyPending() const { return m_onlyPending; }
+
+    // What the commands see of the window.
+    QWidget* owner() override { return this; }
+    int currentCustomerId() const override;  // -1 with an empty list
+    QVariant currentCustomerField(const QString& field) const override;
+    int currentOrderId() const override;  // -1 with an empty list
+    void clearCustomerSearch() override;
+    void reopenCustomers() override;
+    void showCustomer(int ugyfel) override;
+    void reloadOrders(int currentOrder) override;
 
 signals:
     // A failed start closes the window after 200 ms; the program ends then.
@@ -92,7 +91,7 @@ private:
     QMenu* m_customerMenu;
     QMenu* m_orderMenu;
     QHash<QString, QAction*> m_actions;
-    QHash<QString, std::function<void()>> m_handlers;
+    CommandRegistry m_commands{*this};
 
     QString m_sortTitle = QStringLiteral("Ügyfél");
     bool m_onlyPending = true;
@@ -113,24 +112,16 @@ private:
     void fitRows();  // row height after the font size
     void setCurrentCustomerRow(int row);
     void setCurrentOrderRow(int row);
-    void reopenCustomers();
     void reopenOrders();
     void customerMoved();
     void customerSearchChanged(const QString& text);
     void orderSearchChanged(const QString& text);
     void sortCustomers(int column);
     void showUser();
-    void showCustomerAfterEdit(int id);
     bool searchKey(QLineEdit* search, QKeyEvent* key);
     bool gridKey(QLineEdit* search, QKeyEvent* key);
 
-    // Commands.
-    void applyOrderResult(const OrderCommandResult& result);
-    void newCustomer();
-    void editCustomer();
-    void deleteCustomer();
-    void customerHistory();
-    void customerMap();
+    // The window's own commands.
     void refresh();
     void toggleOnlyPending();
     void reverseOrder();

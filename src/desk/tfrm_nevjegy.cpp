@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "admin/morzsa_picture.h"
+#include "foundation/ui/morzsa_picture.h"
 #include "foundation/core/settings.h"
 
 Tfrm_Nevjegy::Tfrm_Nevjegy(QWidget* parent)

@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "admin/morzsa_picture.h"
+#include "foundation/ui/morzsa_picture.h"
 
 namespace {
 constexpr int kSide = 256;

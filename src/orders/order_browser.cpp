@@ -5,7 +5,7 @@
 
 #include "foundation/core/helpers.h"
 #include "foundation/report/report_layout.h"
-#include "reports/grid_data.h"
+#include "exports/grid_data.h"
 
 namespace {
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;

@@ -4,34 +4,30 @@
 
 #include <functional>
 
-#include "desk/delete_password.h"
+#include "foundation/ui/command_registry.h"
+#include "foundation/ui/delete_password.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/helpers.h"
 #include "foundation/core/settings.h"
+#include "foundation/core/services.h"
 #include "foundation/engine/sql_error.h"
 #include "foundation/ui/input_dialogs.h"
 #include "foundation/ui/messages.h"
 #include "orders/hold_release.h"
 #include "orders/order_lifecycle.h"
 #include "orders/tfrm_cikkszamvalaszt.h"
-#include "orders/tfrm_futarvalaszt.h"
+#include "couriers/tfrm_futarvalaszt.h"
 #include "orders/tfrm_rendel.h"
 #include "orders/tfrm_rendelbong.h"
 #include "orders/tfrm_rendelbong1etel.h"
-#include "printing/customer_receipt.h"
+#include "printing/customer_receipt_ui.h"
 
 namespace {
 
-OrderFormOpener& FormOpener()
-{
-    static OrderFormOpener opener;
-    return opener;
-}
-
 void OpenOrderForm(int ugyfel, int rendeles, QWidget* parent)
 {
-    if (FormOpener())
-        FormOpener()(ugyfel, rendeles, parent);
+    if (Services().openOrderForm)
+        Services().openOrderForm(ugyfel, rendeles, parent);
     else
         EnterOrder(ugyfel, rendeles, parent);
 }
@@ -120,11 +116,6 @@ OrderCommandResult AfterStep(const StepResult& result, QWidget* parent)
 bool g_handOverRunning = false;
 
 }  // namespace
-
-void SetOrderFormOpener(OrderFormOpener opener)
-{
-    FormOpener() = std::move(opener);
-}
 
 OrderCommandResult NewOrderCommand(int ugyfel, QWidget* parent)
 {
@@ -269,4 +260,28 @@ void SingleItemBrowserCommand(QWidget* parent)
     if (!Run(parent, [&] { picked = PickItem(QString(), &item, parent); }) || !picked)
         return;
     ShowSingleItemBrowser(item.cikkszam, item.cikkszam_nev, from, to, parent);
+}
+
+void RegisterOrderCommands(CommandRegistry& registry)
+{
+    CommandDesk* desk = &registry.desk();
+    const auto shown = [desk](const OrderCommandResult& result) {
+        if (result.clearCustomerSearch)
+            desk->clearCustomerSearch();
+        if (result.reloadOrders)
+            desk->reloadOrders(result.currentOrder);
+    };
+    registry.add(QStringLiteral("aRendeles"),
+                 [desk, shown] { shown(NewOrderCommand(desk->currentCustomerId(), desk->owner())); });
+    registry.add(QStringLiteral("aRendelSzerkeszt"),
+                 [desk, shown] { shown(EditOrderCommand(desk->currentOrderId(), desk->owner())); });
+    registry.add(QStringLiteral("aKiadFutar"),
+                 [desk, shown] { shown(HandOverCommand(desk->currentOrderId(), desk->owner())); });
+    registry.add(QStringLiteral("aFutJav"),
+                 [desk, shown] { shown(ChangeCourierCommand(desk->currentOrderId(), desk->owner())); });
+    registry.add(QStringLiteral("aRendelTorol"),
+                 [desk, shown] { shown(CancelOrderCommand(desk->currentOrderId(), desk->owner())); });
+    registry.add(QStringLiteral("aUjraNyom"), [desk] { ReprintCommand(desk->currentOrderId(), desk->owner()); });
+    registry.add(QStringLiteral("aRendelBong"), [desk] { OrderBrowserCommand(desk->owner()); });
+    registry.add(QStringLiteral("aRendelBong1Etel"), [desk] { SingleItemBrowserCommand(desk->owner()); });
 }

@@ -14,10 +14,8 @@ struct OrderCommandResult {
     bool clearCustomerSearch = false;  // clear the customer search box (resets the list)
 };
 
-// The order form as the commands open it: (customer, -1) for a new order, (-1, order) to
-// change one. Tests put a recorder here; empty: the order form.
-using OrderFormOpener = std::function<void(int ugyfel, int rendeles, QWidget* parent)>;
-void SetOrderFormOpener(OrderFormOpener opener);
+// The commands open the order form through Services().openOrderForm: (customer, -1) for a
+// new order, (-1, order) to change one.
 
 // "Új rendelés" (aRendeles).
 OrderCommandResult NewOrderCommand(int ugyfel, QWidget* parent);
@@ -39,3 +37,9 @@ void OrderBrowserCommand(QWidget* parent);
 // "Rendelések böngésző (1 étel)" (aRendelBong1Etel): the period, the item picker, then the
 // single-item browser. The caller checks the right to print lists first.
 void SingleItemBrowserCommand(QWidget* parent);
+
+class CommandRegistry;
+
+// Registers the order commands above with the main window: each runs on the current
+// customer or pending order, and the pending list then shows its result.
+void RegisterOrderCommands(CommandRegistry& registry);

@@ -12,8 +12,6 @@
 #include "foundation/engine/query.h"
 #include "foundation/engine/sql_error.h"
 #include "orders/order_lock.h"
-#include "printing/customer_receipt.h"
-#include "printing/kitchen_tickets.h"
 
 namespace {
 
@@ -125,6 +123,14 @@ std::optional<OrderHeader> LoadOrderHeader(int rendeles)
     h.ido_kiadni = FieldTime(q.value(0, QStringLiteral("ido_kiadni")));
     h.kiadva = FieldText(q.value(0, QStringLiteral("kiadva"))) == QLatin1String("I");
     return h;
+}
+
+std::optional<OrderHeader> LoadHeldOrderHeader(int rendeles)
+{
+    Transaction transaction(HelperDb(), Transaction::Immediate);
+    std::optional<OrderHeader> header = LoadOrderHeader(rendeles);
+    transaction.commit();
+    return header;
 }
 
 std::vector<OrderLine> LoadOrderLines(int rendeles)
@@ -326,14 +332,4 @@ bool RemoveOrder(int rendeles)
     ExecSql(QStringLiteral("DELETE FROM rendeles WHERE rendeles=") + OrderKey(rendeles) + QLatin1Char(';'));
     transaction.commit();
     return true;
-}
-
-void PrintOrder(int rendeles, QWidget* parent)
-{
-    PrintCustomerReceipt(rendeles, 1, parent);
-    const bool more[] = {Beall.nw2, Beall.nw3, Beall.nw4};
-    for (int i = 0; i < 3; ++i)
-        if (more[i])
-            PrintCustomerReceipt(rendeles, i + 2, parent);
-    PrintKitchenTickets(rendeles, parent);
 }

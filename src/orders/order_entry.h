@@ -8,8 +8,6 @@
 
 #include "orders/item_lookup.h"
 
-class QWidget;
-
 // The rules of the order form, without widgets. Statements run on the helpers' connection
 // (HelperConnection()) unless a connection is named; SqlError reaches the caller. Every
 // change that touches a line and the order total runs in one write transaction, so the
@@ -59,6 +57,10 @@ QString OrderTotalsSql();
 int CreateOrder(int ugyfel, const QString& connection = QString(), const std::function<bool(int)>& hold = {});
 
 std::optional<OrderHeader> LoadOrderHeader(int rendeles);
+// The header read inside a write transaction, for the form that has just taken the order's
+// hold: a hand-over that checked for a form before the hold was taken is then already
+// stored and seen.
+std::optional<OrderHeader> LoadHeldOrderHeader(int rendeles);
 std::vector<OrderLine> LoadOrderLines(int rendeles);  // in `sor` order
 
 // The customer's current discount (NULL counts as 0) and block.
@@ -113,7 +115,3 @@ void SaveDelivery(int rendeles, const QDate& datKiadni, const QTime& idoKiadni, 
 // A new order that was not confirmed: its lines and its header go, together. False (and
 // nothing deleted) when another workstation has handed it to a courier meanwhile.
 bool RemoveOrder(int rendeles);
-
-// The printouts of a saved order: the receipt on profile 1, one more on each of profiles 2
-// to 4 that "nw2".."nw4" switch on, then the kitchen tickets.
-void PrintOrder(int rendeles, QWidget* parent = nullptr);

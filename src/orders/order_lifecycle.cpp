@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "desk/customer_records.h"
+#include "customers/customer_records.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/helpers.h"
 #include "foundation/engine/database.h"

@@ -23,7 +23,7 @@
 #include "foundation/ui/messages.h"
 #include "foundation/ui/one_line_edit.h"
 #include "foundation/ui/widget_helpers.h"
-#include "orders/list_search.h"
+#include "foundation/ui/list_search.h"
 
 // The rows of the picker's statement: "kód", "megnevezés", "típus", "ár".
 class ItemPickerModel : public QAbstractTableModel {

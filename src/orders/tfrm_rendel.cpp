@@ -19,11 +19,12 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "desk/tfrm_korabbi.h"
+#include "customers/tfrm_korabbi.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/format.h"
 #include "foundation/core/helpers.h"
 #include "foundation/core/settings.h"
+#include "foundation/core/services.h"
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
 #include "foundation/engine/sql_error.h"
@@ -31,6 +32,7 @@
 #include "foundation/ui/messages.h"
 #include "foundation/ui/widget_helpers.h"
 #include "orders/hold_release.h"
+#include "orders/order_print_ui.h"
 #include "orders/tfrm_cikkszamvalaszt.h"
 #include "orders/tfrm_tetel.h"
 
@@ -83,8 +85,6 @@ private:
 
 namespace {
 
-Tfrm_Rendel::HistoryViewer g_historyViewer;
-
 QFont Scaled(const QFont& base, double factor)
 {
     QFont font = base;
@@ -107,11 +107,6 @@ bool EnterOrder(int ugyfel, int rendeles, QWidget* parent)
         return false;
     form.exec();
     return form.confirmed();
-}
-
-void Tfrm_Rendel::SetHistoryViewer(HistoryViewer viewer)
-{
-    g_historyViewer = std::move(viewer);
 }
 
 QAction* Tfrm_Rendel::makeAction(const char* name, const QString& caption, const QKeySequence& key)
@@ -320,11 +315,7 @@ bool Tfrm_Rendel::open(int rendeles, int ugyfel)
                 hold = m_lock.take(rendeles);
             if (!hold.holds())
                 return false;
-            // Read under the write lock: a hand-over that checked for a form before this one
-            // took the order is then already stored and seen below.
-            Transaction transaction(EngineConnection(HelperConnection()), Transaction::Immediate);
-            header = LoadOrderHeader(rendeles);
-            transaction.commit();
+            header = LoadHeldOrderHeader(rendeles);
         }
     } catch (const SqlError& e) {
         ShowError(e.message(), parentWidget());
@@ -533,8 +524,8 @@ void Tfrm_Rendel::showHistory()
         ShowError(QStringLiteral("Nincs jogosultság a művelethez."), this);
         return;
     }
-    if (g_historyViewer)
-        g_historyViewer(m_header.ugyfel, m_header.ugyfel_nev, this);
+    if (Services().showCustomerHistory)
+        Services().showCustomerHistory(m_header.ugyfel, m_header.ugyfel_nev, this);
     else
         ShowCustomerHistory(m_header.ugyfel, m_header.ugyfel_nev, this);
 }

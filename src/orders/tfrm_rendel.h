@@ -49,12 +49,8 @@ public:
     void editQuantity(); // "Mennyiség"
     void editExtra();    // "Extra..."
     void editPrice();    // "Ár"
-    void showHistory();  // "Történet"
+    void showHistory();  // "Történet": the history window, or Services().showCustomerHistory
     void closeOrder();   // "Lezár"
-
-    // The customer's earlier orders; tests put their own.
-    using HistoryViewer = std::function<void(int ugyfel, const QString& name, QWidget* parent)>;
-    static void SetHistoryViewer(HistoryViewer viewer);
 
     QTableView* grid() const { return m_grid; }
     QAction* action(const QString& name) const;

@@ -23,11 +23,11 @@
 #include "foundation/ui/messages.h"
 #include "foundation/ui/one_line_edit.h"
 #include "foundation/ui/widget_helpers.h"
-#include "orders/list_search.h"
-#include "orders/courier_choice.h"
-#include "orders/tfrm_futarvalaszt.h"
-#include "printing/order_listings.h"
-#include "reports/grid_export.h"
+#include "foundation/ui/list_search.h"
+#include "couriers/courier_choice.h"
+#include "couriers/tfrm_futarvalaszt.h"
+#include "printing/order_listings_ui.h"
+#include "exports/grid_export_ui.h"
 
 // ---- OrderBrowserWindow -----------------------------------------------------------------
 

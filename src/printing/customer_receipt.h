@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-class QWidget;
 class ReportSource;
 
 // The customer receipt: the paper that travels with the order. Text on the receipt
@@ -31,12 +30,3 @@ void AddShopHeader(QStringList& lines);
 // The text receipt of the rows, line by line (nothing printed). Reads the settings
 // "CharCount", `nevujsor`, "VanCikkszam", "Udvozlet", the shop lines, and the clock.
 QStringList ComposeCustomerReceiptText(const ReportSource& rows);
-
-// Prints the receipt. "Grafikus" on: PrintGraphicReceipt with "NyomtatPld" copies, the
-// profile is not used. Off: the text receipt on the profile, once per copy, each copy with
-// its own preview.
-void PrintCustomerReceipt(int rendeles, int profileNumber, QWidget* parent = nullptr);
-
-// The graphical receipt: straight to profile 1's printer when it is installed, otherwise a
-// preview on the default printer.
-void PrintGraphicReceipt(int rendeles, int copies, QWidget* parent = nullptr);

@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-class QWidget;
 class ReportDefinition;
 class ReportSource;
 
@@ -46,8 +45,3 @@ QStringList ComposeKitchenTicketText(const ReportSource& ticketRows);
 // the job's name, the rows, the banner, and the timed-order mark, which once shown stays
 // for the order's later tickets.
 void SetKitchenTicket(ReportDefinition& report, int rendeles, int p, std::shared_ptr<const ReportSource> rows);
-
-// Prints every ticket of the order: graphical TqrKonyhaBlokk straight to the profile's
-// printer (the default printer when the profile has none or names one not installed), or
-// the text ticket through the profile's text printer, by "Grafikus".
-void PrintKitchenTickets(int rendeles, QWidget* parent = nullptr);

@@ -5,7 +5,6 @@
 #include "foundation/engine/query.h"
 #include "foundation/report/report_layout.h"
 #include "printing/customer_receipt.h"
-#include "printing/print_text.h"
 
 namespace {
 
@@ -17,20 +16,20 @@ QVariant Value(const ReportSource& rows, int row, const QString& field)
     return c < 0 ? QVariant() : rows.value(row, c);
 }
 
-QString Whole(const QVariant& value)
+}  // namespace
+
+QString ListingWhole(const QVariant& value)
 {
     return FormatFloat(kWhole, FieldFloat(value));
 }
 
-void AddClosingLines(QStringList& lines, int totalWidth, double total)
+void AddListingClosingLines(QStringList& lines, int totalWidth, double total)
 {
     lines << QString() << PadLeft(QStringLiteral("Összesen"), 11) + PadLeft(FormatFloat(kWhole, total), totalWidth)
           << QString() << BannerLine();
     for (int i = 0; i < 7; ++i)
         lines << QString();
 }
-
-}  // namespace
 
 QStringList ComposeOrderListText(const QString& periodCaption, const ReportSource& rows)
 {
@@ -49,38 +48,9 @@ QStringList ComposeOrderListText(const QString& periodCaption, const ReportSourc
         const QVariant sumar = Value(rows, r, QStringLiteral("sumar"));
         lines << PadLeft(FieldDisplayText(Value(rows, r, QStringLiteral("rendel")), QStringLiteral("000")), 4) +
                      QLatin1Char(' ') + PadRight(Value(rows, r, QStringLiteral("ugyfel_nev")), 15) + QLatin1Char(' ') +
-                     PadRight(Value(rows, r, QStringLiteral("futar")), 10) + PadLeft(Whole(sumar), 9);
+                     PadRight(Value(rows, r, QStringLiteral("futar")), 10) + PadLeft(ListingWhole(sumar), 9);
         total += FieldFloat(sumar);
     }
-    AddClosingLines(lines, 19, total);
+    AddListingClosingLines(lines, 19, total);
     return lines;
-}
-
-bool PrintOrderListText(const QString& periodCaption, Query& query, QWidget* parent)
-{
-    const QStringList lines = ComposeOrderListText(periodCaption, QueryReportSource(query));
-    query.first();
-    return PrintTextLines(1, lines, parent);
-}
-
-QStringList ComposeCustomerHistoryText(const QString& name, const ReportSource& rows)
-{
-    QStringList lines;
-    AddShopHeader(lines);
-    lines << QStringLiteral("*** Rendelések böngésző") << QString() << name << QString();
-    double total = 0;
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        const QVariant ar = Value(rows, r, QStringLiteral("ar"));
-        lines << PadLeft(FieldDisplayText(Value(rows, r, QStringLiteral("datum"))), 10) + QLatin1Char(' ') +
-                     PadRight(Value(rows, r, QStringLiteral("cikkszam_nev")), 15) + QLatin1Char(' ') +
-                     PadLeft(Whole(Value(rows, r, QStringLiteral("db"))), 6) + PadLeft(Whole(ar), 6);
-        total += FieldFloat(ar);
-    }
-    AddClosingLines(lines, 29, total);
-    return lines;
-}
-
-bool PrintCustomerHistoryText(const QString& name, const ReportSource& rows, QWidget* parent)
-{
-    return PrintTextLines(1, ComposeCustomerHistoryText(name, rows), parent);
 }

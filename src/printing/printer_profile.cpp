@@ -8,6 +8,7 @@
 
 #include "foundation/core/codec.h"
 #include "foundation/core/helpers.h"
+#include "foundation/core/services.h"
 #include "foundation/core/settings.h"
 
 namespace {
@@ -486,7 +487,7 @@ bool LoadPrinterProfile(int number, TNyomtato* profile)
 
 void InstallPrinterProfileHooks()
 {
-    ProfileOneWidth = [] {
+    Services().profileOneWidth = [] {
         TNyomtato profile;
         return LoadPrinterProfile(1, &profile) ? profile.szeles : 0;
     };

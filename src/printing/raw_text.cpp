@@ -3,9 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -15,8 +14,6 @@
 
 #include "foundation/core/codec.h"
 #include "foundation/report/report_definition.h"
-#include "foundation/report/report_render.h"
-#include "foundation/ui/messages.h"
 
 namespace {
 
@@ -282,45 +279,23 @@ int DrawTextPages(QPagedPaintDevice& device, const QStringList& lines, const QFo
     return pages;
 }
 
-int DrawTextOnPrinter(QPrinter& printer, const QStringList& lines, const QFont& font)
+namespace {
+bool Failed(const QString& cause, QString* error)
 {
-    // The small offsets count from the printable area: from the paper's corner the first
-    // characters would fall into the border a page printer cannot reach.
-    printer.setFullPage(false);
-    return DrawTextPages(printer, lines, font);
+    if (error)
+        *error = QStringLiteral("Hiba nyomtatás közben:\r\n") + cause;
+    return false;
+}
+}  // namespace
+
+bool PrintTextSpooled(const TNyomtato& profile, const QStringList& lines, QString* error)
+{
+    QString cause;
+    return SpoolRawData(profile.nyomtato_nev, SpooledData(profile, lines), &cause) || Failed(cause, error);
 }
 
-bool PrintTextGraphic(const TNyomtato& profile, const QStringList& lines)
+bool PrintTextToPort(const TNyomtato& profile, const QStringList& lines, QString* error)
 {
-    const QStringList all = WithFeedLines(lines, profile.extrasor);
-    QPrinter printer(QPrinter::HighResolution);
-    const QString name = ResolvePrinterName(profile.nyomtato_nev);
-    if (!name.isEmpty())
-        printer.setPrinterName(name);
-    printer.setDocName(QStringLiteral("Vidra program"));
-    if (DrawTextOnPrinter(printer, all, ProfileFont(profile)) == 0) {
-        ShowError(QStringLiteral("Hiba nyomtatás közben:\r\nA nyomtatás nem indítható: %1").arg(name));
-        return false;
-    }
-    return true;
-}
-
-bool PrintTextSpooled(const TNyomtato& profile, const QStringList& lines)
-{
-    QString error;
-    if (!SpoolRawData(profile.nyomtato_nev, SpooledData(profile, lines), &error)) {
-        ShowError(QStringLiteral("Hiba nyomtatás közben:\r\n") + error);
-        return false;
-    }
-    return true;
-}
-
-bool PrintTextToPort(const TNyomtato& profile, const QStringList& lines)
-{
-    QString error;
-    if (!WriteToPort(profile.nyomtato_nev, PortData(profile, lines), &error)) {
-        ShowError(QStringLiteral("Hiba nyomtatás közben:\r\n") + error);
-        return false;
-    }
-    return true;
+    QString cause;
+    return WriteToPort(profile.nyomtato_nev, PortData(profile, lines), &cause) || Failed(cause, error);
 }

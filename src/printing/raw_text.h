@@ -8,7 +8,6 @@
 #include "printing/printer_profile.h"
 
 class QPagedPaintDevice;
-class QPrinter;
 
 // The three ways a text printout leaves the program: drawn on a page printer, raw bytes
 // through a CUPS queue, or raw bytes written to a port device or the file "FILE".
@@ -54,15 +53,11 @@ bool SpoolRawData(const QString& printerName, const QByteArray& data, QString* e
 int DrawTextPages(QPagedPaintDevice& device, const QStringList& lines, const QFont& font);
 inline constexpr int kLinesPerPage = 75;
 
-// DrawTextPages on a page printer, with the device units counted from the corner of the
-// printable area the printer reports (its margins), not from the paper's edge.
-int DrawTextOnPrinter(QPrinter& printer, const QStringList& lines, const QFont& font);
-
 // The profile's font: `betutipus` at `betumeret` points (families mapped as the reports map them).
 QFont ProfileFont(const TNyomtato& profile);
 
-// The three outputs. The raw ways show "Hiba nyomtatás közben:\r\n" and the message when
-// they fail; each returns true when the data was handed over.
-bool PrintTextGraphic(const TNyomtato& profile, const QStringList& lines);
-bool PrintTextSpooled(const TNyomtato& profile, const QStringList& lines);
-bool PrintTextToPort(const TNyomtato& profile, const QStringList& lines);
+// The two raw outputs (the page printer's is PrintTextGraphic). Each returns true when the
+// data was handed over, otherwise false with the message to show: "Hiba nyomtatás
+// közben:\r\n" and the cause.
+bool PrintTextSpooled(const TNyomtato& profile, const QStringList& lines, QString* error);
+bool PrintTextToPort(const TNyomtato& profile, const QStringList& lines, QString* error);

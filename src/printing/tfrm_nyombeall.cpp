@@ -16,6 +16,7 @@
 
 #include "foundation/core/helpers.h"
 #include "foundation/core/settings.h"
+#include "foundation/core/services.h"
 #include "foundation/report/report_definition.h"
 #include "foundation/ui/dialog_responder.h"
 #include "foundation/ui/input_dialogs.h"
@@ -38,18 +39,9 @@ int RoundedInt(double value)
 }
 }  // namespace
 
-namespace {
-std::function<QStringList()> g_printerSource;
-}  // namespace
-
 QStringList InstalledPrinterNames()
 {
-    return g_printerSource ? g_printerSource() : QPrinterInfo::availablePrinterNames();
-}
-
-void SetInstalledPrinterSource(std::function<QStringList()> source)
-{
-    g_printerSource = std::move(source);
+    return Services().installedPrinters ? Services().installedPrinters() : QPrinterInfo::availablePrinterNames();
 }
 
 bool ChooseFont(QFont* font, const QString& title, QWidget* parent)

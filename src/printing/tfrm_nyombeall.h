@@ -60,7 +60,6 @@ void EditPrinterProfiles(QWidget* parent = nullptr);
 // QFont; an accepted answer's value is a QFont or "family,points").
 bool ChooseFont(QFont* font, const QString& title, QWidget* parent = nullptr);
 
-// The names of the installed printers: the CUPS queues, or what a test puts in their
-// place (an empty function goes back to CUPS).
+// The names of the installed printers: the CUPS queues, or what Services().installedPrinters
+// gives in their place.
 QStringList InstalledPrinterNames();
-void SetInstalledPrinterSource(std::function<QStringList()> source);

@@ -8,8 +8,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "admin/guarded.h"
-#include "admin/rights.h"
+#include "foundation/ui/guarded.h"
+#include "admin/rights_ui.h"
 #include "admin/tfrm_belep.h"
 #include "admin/users.h"
 #include "foundation/core/helpers.h"

@@ -4,8 +4,9 @@
 #include <QListWidget>
 
 #include "desk/app_setup.h"
+#include "foundation/core/services.h"
 #include "foundation/report/report_source.h"
-#include "printing/report_output.h"
+#include "printing/report_output_ui.h"
 #include "support/find_child.h"
 #include "support/modal_script.h"
 
@@ -15,6 +16,7 @@ namespace {
 // delimited export window on the report's rows.
 TEST(AppSetup, ReportExportOpensTheDelimitedExportWindowOnTheRows)
 {
+    ScopedServices services;
     SetupApplication(*qApp);
     MemoryReportSource rows({QStringLiteral("kod"), QStringLiteral("nev")});
     rows.addRow({QStringLiteral("F01"), QStringLiteral("Kis Bálint")});
@@ -28,7 +30,6 @@ TEST(AppSetup, ReportExportOpensTheDelimitedExportWindowOnTheRows)
             fields << list->item(i)->text();
     });
     ExportReportRows(rows);
-    SetReportExporter({});
     EXPECT_EQ(windows.ran(), 1);
     EXPECT_EQ(fields, QStringList({QStringLiteral("kod"), QStringLiteral("nev")}));
 }

@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include "desk/customer_list.h"
+#include "customers/customer_list.h"
 #include "foundation/core/helpers.h"
 #include "foundation/core/ini_file.h"
 #include "foundation/core/password.h"
@@ -108,7 +108,7 @@ TEST_F(MainCommandsTest, EachRightGuardsItsCommands)
         {"forgvisszanez", true, true, true, false, &history},
     };
     int historyCalls = 0;
-    Tfrm_Main::SetCustomerHistory([&](int, const QString&, QWidget*) { ++historyCalls; });
+    m_services->showCustomerHistory = [&](int, const QString&, QWidget*) { ++historyCalls; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.right);
         setRights(c.sa, c.nyomtathat, c.torzsadat, c.forgvisszanez);
@@ -217,10 +217,10 @@ TEST_F(MainCommandsTest, NewAndEditedCustomersBecomeCurrentInTheClearedList)
     ScriptedResponder noDialogs;
     std::vector<int> asked;
     int answer = -1;
-    Tfrm_Main::SetCustomerEditor([&](int id, QWidget*) {
+    m_services->editCustomer = [&](int id, QWidget*) {
         asked.push_back(id);
         return answer;
-    });
+    };
 
     // Cancelled: nothing changes.
     Child<QLineEdit>(&w, "edKeres")->setText(QStringLiteral("nagy"));
@@ -318,10 +318,10 @@ TEST_F(MainCommandsTest, MapShowsTheAddressWithEachPartEncoded)
     Tfrm_Main& w = start();
     ScriptedResponder noDialogs;
     std::vector<QUrl> opened;
-    Tfrm_Main::SetUrlOpener([&](const QUrl& url) {
+    m_services->openUrl = [&](const QUrl& url) {
         opened.push_back(url);
         return true;
-    });
+    };
     struct Case {
         const char* customer;
         const char* q;  // the value of q, encoded
@@ -368,10 +368,10 @@ TEST_F(MainCommandsTest, WindowShortcutsWinOverTheSearchBox)
     Tfrm_Main& w = start();
     showActive();
     std::vector<int> asked;
-    Tfrm_Main::SetCustomerEditor([&](int id, QWidget*) {
+    m_services->editCustomer = [&](int id, QWidget*) {
         asked.push_back(id);
         return -1;
-    });
+    };
     Child<QLineEdit>(&w, "edKeres")->setFocus();
     QTest::keyClick(Child<QLineEdit>(&w, "edKeres"), Qt::Key_Insert);
     QTest::keyClick(Child<QLineEdit>(&w, "edKeres"), Qt::Key_F2);

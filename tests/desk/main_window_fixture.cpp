@@ -5,8 +5,8 @@
 #include <QTableView>
 #include <QTest>
 
-#include "desk/customer_list.h"
-#include "desk/pending_orders.h"
+#include "customers/customer_list.h"
+#include "orders/pending_orders.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/helpers.h"
 #include "foundation/core/ini_file.h"
@@ -41,9 +41,6 @@ void MainWindowTest::TearDown()
     }
     CloseEngine();
     CloseEngine(kSeedConnection);
-    Tfrm_Main::SetCustomerEditor({});
-    Tfrm_Main::SetCustomerHistory({});
-    Tfrm_Main::SetUrlOpener({});
     SetTranslationTemplateMode(false);
 }
 

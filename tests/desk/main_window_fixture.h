@@ -7,6 +7,7 @@
 
 #include "desk/tfrm_main.h"
 #include "foundation/core/schema.h"
+#include "foundation/core/services.h"
 #include "support/find_child.h"
 #include "support/test_environment.h"
 
@@ -76,6 +77,8 @@ protected:
 
     static inline const QDate kToday{2024, 3, 15};
     TestEnvironment m_env{QDateTime(kToday, QTime(10, 0))};
+    // The windows of the customer commands and the desktop's handler, replaced per test.
+    ScopedServices m_services;
     std::unique_ptr<Tfrm_Main> m_window;
     bool m_created = false;
 };

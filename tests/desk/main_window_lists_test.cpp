@@ -4,8 +4,8 @@
 #include <QTableView>
 #include <QTest>
 
-#include "desk/customer_list.h"
-#include "desk/pending_orders.h"
+#include "customers/customer_list.h"
+#include "orders/pending_orders.h"
 #include "foundation/core/helpers.h"
 #include "main_window_fixture.h"
 #include "scripted_responder.h"

@@ -61,15 +61,15 @@ TEST_F(MainStartupTest, EmptyListsLeaveTheCustomerCommandsWithNothingToDo)
     Tfrm_Main& w = start();
     ScriptedResponder none;  // no password, no confirmation, no error
     std::vector<int> edited;
-    Tfrm_Main::SetCustomerEditor([&](int id, QWidget*) {
+    m_services->editCustomer = [&](int id, QWidget*) {
         edited.push_back(id);
         return -1;
-    });
-    Tfrm_Main::SetCustomerHistory([](int, const QString&, QWidget*) { ADD_FAILURE() << "history of nobody"; });
-    Tfrm_Main::SetUrlOpener([](const QUrl&) {
+    };
+    m_services->showCustomerHistory = [](int, const QString&, QWidget*) { ADD_FAILURE() << "history of nobody"; };
+    m_services->openUrl = [](const QUrl&) {
         ADD_FAILURE() << "map of nobody";
         return false;
-    });
+    };
     EXPECT_EQ(w.statusPanel(0), QStringLiteral("0: 0"));
     for (const char* command : {"aTorol", "aTerkep1", "aKorabbi", "aSzerkeszt", "aFrissit", "aSzur", "aSorrendFordit"})
         w.runCommand(QString::fromLatin1(command));

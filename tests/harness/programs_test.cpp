@@ -25,11 +25,12 @@ const Program kPrograms[] = {
     {"test_core", MORZSA_TEST_CORE, "Settings*:PrintBlocks.*"},
     {"test_report", MORZSA_TEST_REPORT, "*"},
     {"test_foundation_ui", MORZSA_TEST_FOUNDATION_UI, "*"},
+    {"test_exports", MORZSA_TEST_EXPORTS, "*Dialog*:ExportDialogs*"},
     {"test_printing", MORZSA_TEST_PRINTING, "ProfileFileTest.*:PrintingWindowTest.*:ReceiptTest.*"},
-    {"test_reports", MORZSA_TEST_REPORTS, "*Dialog*:ExportDialogs*"},
-    {"test_admin", MORZSA_TEST_ADMIN, "*"},
-    {"test_desk", MORZSA_TEST_DESK, "AppSetup.*:MainWindow*:MainStartup*:Startup*:CustomerForm*"},
+    {"test_customers", MORZSA_TEST_CUSTOMERS, "CustomerForm*:CustomerHistory*"},
     {"test_orders", MORZSA_TEST_ORDERS, "OrderRoad*:OrderForm*"},
+    {"test_admin", MORZSA_TEST_ADMIN, "*"},
+    {"test_desk", MORZSA_TEST_DESK, "AppSetup.*:MainWindow*:MainStartup*:Startup*"},
 };
 
 void PrintTo(const Program& p, std::ostream* os)

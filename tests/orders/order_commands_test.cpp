@@ -4,10 +4,11 @@
 #include <QTableView>
 #include <QTest>
 
+#include "couriers/tfrm_futarvalaszt.h"
 #include "foundation/core/password.h"
+#include "foundation/core/services.h"
 #include "lifecycle_fixture.h"
 #include "orders/order_commands.h"
-#include "orders/tfrm_futarvalaszt.h"
 #include "support/find_child.h"
 #include "support/modal_script.h"
 
@@ -54,16 +55,12 @@ protected:
     {
         LifecycleTest::SetUp();
         Beall.toroljelszo = HashPassword(kPassword);
-        SetOrderFormOpener([this](int ugyfel, int rendeles, QWidget*) { m_opened.emplace_back(ugyfel, rendeles); });
-    }
-    void TearDown() override
-    {
-        SetOrderFormOpener({});
-        LifecycleTest::TearDown();
+        m_services->openOrderForm = [this](int ugyfel, int rendeles, QWidget*) { m_opened.emplace_back(ugyfel, rendeles); };
     }
 
     int counted() const { return CustomerStats(kKovacs).mszam.toInt(); }
 
+    ScopedServices m_services;
     std::vector<std::pair<int, int>> m_opened;
 };
 

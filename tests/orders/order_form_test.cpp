@@ -16,6 +16,7 @@
 #include "printing/printer_profile.h"
 #include "support/find_child.h"
 #include "support/scripted_responder.h"
+#include "foundation/core/services.h"
 
 namespace {
 
@@ -44,13 +45,10 @@ protected:
             rows.push_back(row);
         }
         ASSERT_TRUE(SaveProfileRows(rows));
-        Tfrm_Rendel::SetHistoryViewer({});
+        m_services->showCustomerHistory = nullptr;
     }
-    void TearDown() override
-    {
-        Tfrm_Rendel::SetHistoryViewer({});
-        EntryFixture::TearDown();
-    }
+
+    ScopedServices m_services;
 
     // The profile each text printout was previewed for, and what it said.
     static QList<int> PrintedProfiles(const ScriptedResponder& dialogs, QStringList* texts = nullptr)
@@ -376,7 +374,7 @@ TEST_F(OrderFormTest, ACustomerBlockedMeanwhileIsNotPrintedButCanBeCancelled)
 TEST_F(OrderFormTest, TortenetNeedsTheRightToLookBack)
 {
     std::vector<std::pair<int, QString>> shown;
-    Tfrm_Rendel::SetHistoryViewer([&](int ugyfel, const QString& name, QWidget*) { shown.emplace_back(ugyfel, name); });
+    m_services->showCustomerHistory = [&](int ugyfel, const QString& name, QWidget*) { shown.emplace_back(ugyfel, name); };
     Tfrm_Rendel form;
     ASSERT_TRUE(form.open(kEvasOrder, -1));
     Beall.forgvisszanez = false;

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "foundation/core/services.h"
 #include "lifecycle_fixture.h"
 #include "orders/order_commands.h"
 #include "orders/tfrm_rendel.h"
@@ -105,7 +106,7 @@ protected:
         ASSERT_TRUE(QDir::setCurrent(m_work.path()));
         // The receipt printer and the pizza oven's printer, both on the port FILE.
         ASSERT_TRUE(SaveProfileRows({Port(1, kCodePc852, kMakeStar, true), Port(2, kCodePc850, kMakeElzab, false)}));
-        SetOrderFormOpener({});
+        m_services->openOrderForm = nullptr;
     }
     void TearDown() override
     {
@@ -136,6 +137,8 @@ protected:
 
     QTemporaryDir m_work;
     QString m_previousDir;
+
+    ScopedServices m_services;
 };
 
 TEST_F(OrderRoadTest, OneOrderFromTheCallToTheCourier)

@@ -2,9 +2,9 @@
 #include "cups_fixture.h"
 
 #include "foundation/report/report_definition.h"
-#include "printing/print_text.h"
+#include "printing/print_text_ui.h"
 #include "printing/raw_text.h"
-#include "printing/report_output.h"
+#include "printing/report_output_ui.h"
 #include "scripted_responder.h"
 
 namespace {

@@ -11,10 +11,11 @@
 
 #include "foundation/core/codec.h"
 #include "foundation/core/settings.h"
+#include "foundation/core/services.h"
 #include "foundation/report/report_definition.h"
-#include "printing/print_text.h"
+#include "printing/print_text_ui.h"
 #include "printing/printer_profile_model.h"
-#include "printing/report_output.h"
+#include "printing/report_output_ui.h"
 #include "printing/tfrm_nyombeall.h"
 #include "printing/tfrm_nyomtatastipusa.h"
 #include "printing/tfrm_nyomtatkep.h"
@@ -40,12 +41,7 @@ protected:
     void SetUp() override
     {
         PrintingTest::SetUp();
-        SetInstalledPrinterSource([] { return QStringList{"Star_TSP", "Pult B"}; });
-    }
-    void TearDown() override
-    {
-        SetInstalledPrinterSource({});
-        PrintingTest::TearDown();
+        m_services->installedPrinters = [] { return QStringList{"Star_TSP", "Pult B"}; };
     }
     void saveNames(std::initializer_list<std::pair<int, const char*>> rows)
     {
@@ -61,6 +57,8 @@ protected:
             names << QStringLiteral("%1 %2").arg(row.number()).arg(row.nyomtato_nev);
         return names;
     }
+
+    ScopedServices m_services;
 };
 
 TEST_F(PrintingWindowTest, NewProfilesAskTheirTypesQuestionsAndAreWrittenOnClose)

@@ -12,6 +12,7 @@
 #include "foundation/core/codec.h"
 #include "foundation/core/format.h"
 #include "foundation/core/settings.h"
+#include "foundation/core/services.h"
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
 
@@ -601,11 +602,9 @@ QColor DarkenColour(const QColor& colour, int amount)
 
 // ---- Printed-list blocks -----------------------------------------------------------------
 
-std::function<int()> ProfileOneWidth = [] { return 0; };
-
 int ProfileOneLineWidth()
 {
-    return ProfileOneWidth ? ProfileOneWidth() : 0;
+    return Services().profileOneWidth ? Services().profileOneWidth() : 0;
 }
 
 void PrintHeaderBlock(QStringList& lines, const QString& title)

@@ -110,9 +110,8 @@ QString RecordPosText(int rows, int current);
 QColor DarkenColour(const QColor& colour, int amount);
 
 // ---- Printed-list blocks --------------------------------------------------------------
-// Line width of printer profile 1 (`szeles`). The printer-profile module installs the
-// provider; until then, and without profile 1, the width is 0.
-extern std::function<int()> ProfileOneWidth;
+// Line width of printer profile 1 (`szeles`) through Services().profileOneWidth, which the
+// printer-profile module sets; until then, and without profile 1, the width is 0.
 int ProfileOneLineWidth();
 
 void PrintHeaderBlock(QStringList& lines, const QString& title);

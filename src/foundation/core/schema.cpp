@@ -9,6 +9,7 @@
 
 #include "foundation/core/demo_data.h"
 #include "foundation/core/password.h"
+#include "foundation/core/services.h"
 #include "foundation/engine/catalog.h"
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
@@ -432,22 +433,14 @@ void CreateSchema(const QSqlDatabase& db, const NewFolderOptions& options)
     tr.commit();
 }
 
-namespace {
-std::function<void()> g_beforeCreateHook;
-}
-
-void SetBeforeDatabaseCreateHook(std::function<void()> hook)
-{
-    g_beforeCreateHook = std::move(hook);
-}
-
 void CreateDataFolder(const QString& folder, const NewFolderOptions& options)
 {
     const QString file = DatabaseFile(folder);
     if (!QDir().mkpath(folder))
         throw SqlError(QStringLiteral("A mappa nem hozható létre: %1").arg(folder));
-    if (g_beforeCreateHook)
-        g_beforeCreateHook();
+    // Tests stand for another workstation creating the database at this moment.
+    if (Services().beforeDatabaseCreate)
+        Services().beforeDatabaseCreate();
 
     // Files beside the database that were there before this call are not ours to remove.
     const QStringList sideFiles = {file + QStringLiteral("-journal"), file + QStringLiteral("-wal"),

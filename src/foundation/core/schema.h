@@ -51,10 +51,6 @@ struct NewFolderOptions {
 // even one made by another workstation a moment ago, it refuses (SqlError) and leaves it
 // alone. On failure removes only what it made. Leaves no connection open.
 void CreateDataFolder(const QString& folder, const NewFolderOptions& options);
-// For tests: runs inside CreateDataFolder just before morzsa.db is made, where another
-// workstation may create it too. An empty function removes the hook.
-void SetBeforeDatabaseCreateHook(std::function<void()> hook);
-
 // Indexes that only make the program faster; not part of the tables' definition, so the
 // catalogue does not list them.
 void CreateSearchIndexes(const QSqlDatabase& db);

@@ -4,22 +4,20 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 
-void ApplyReportPage(const ReportDefinition& report, QPagedPaintDevice& device)
+void ApplyReportPaper(const ReportDefinition& report, QPagedPaintDevice& device)
 {
     if (report.page.width > 0 && report.page.length > 0) {
         device.setPageSize(QPageSize(QSizeF(report.page.width, report.page.length), QPageSize::Millimeter,
                                      QString(), QPageSize::ExactMatch));
         device.setPageOrientation(QPageLayout::Portrait);
     }
-    if (auto* printer = dynamic_cast<QPrinter*>(&device)) {
-        printer->setFullPage(true);
-        printer->setDocName(report.title);
-    } else {
-        device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    }
+}
+
+void ApplyReportPage(const ReportDefinition& report, QPagedPaintDevice& device)
+{
+    ApplyReportPaper(report, device);
+    device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 void PaintReportPage(QPainter& painter, const ReportPage& page, double s)
@@ -99,25 +97,6 @@ QString ChoosePrinterName(const QString& wanted, const QStringList& installed, c
             if (printer.compare(name, Qt::CaseInsensitive) == 0)
                 return printer;
     return defaultName;
-}
-
-QString ResolvePrinterName(const QString& wanted)
-{
-    return ChoosePrinterName(wanted, QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName());
-}
-
-bool PrintReport(const ReportDefinition& report, const QString& printerName, QString* error)
-{
-    const QString name = ResolvePrinterName(printerName);
-    if (name.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("Nincs telepített nyomtató.");
-        return false;
-    }
-    QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
-    printer.setCopyCount(qMax(1, report.copies));
-    ApplyReportPage(report, printer);
-    return RenderReport(report, printer, error);
 }
 
 bool WriteReportPdf(const ReportDefinition& report, const QString& path, QString* error)

@@ -8,9 +8,12 @@
 class QPagedPaintDevice;
 class QPainter;
 
-// Gives a printer or PDF writer the definition's paper (when it has width and length)
-// and lets the report place everything from the paper's corner.
+// Gives a PDF writer the definition's paper (when it has width and length) and lets the
+// report place everything from the paper's corner. A printer takes the overload of
+// foundation/ui/report_printer.h.
 void ApplyReportPage(const ReportDefinition& report, QPagedPaintDevice& device);
+// The paper part of it: the definition's paper, upright, when it has width and length.
+void ApplyReportPaper(const ReportDefinition& report, QPagedPaintDevice& device);
 
 // Lays the report out on the device's paper and paints every page. False with a message
 // when the definition cannot run or the device cannot be painted on.
@@ -22,11 +25,6 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, double pixelsPer
 // The printer the report goes to: the installed printer of that name (compared without
 // regard to case), otherwise the default printer. Empty when there is no printer at all.
 QString ChoosePrinterName(const QString& wanted, const QStringList& installed, const QString& defaultName);
-QString ResolvePrinterName(const QString& wanted);
-
-// Prints without preview on the named printer (see ResolvePrinterName) with the
-// definition's copies; the title is the job's name.
-bool PrintReport(const ReportDefinition& report, const QString& printerName, QString* error);
 
 // Writes the report as a PDF file.
 bool WriteReportPdf(const ReportDefinition& report, const QString& path, QString* error);

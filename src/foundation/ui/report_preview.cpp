@@ -7,6 +7,7 @@
 #include "foundation/report/report_render.h"
 #include "foundation/ui/dialog_responder.h"
 #include "foundation/ui/messages.h"
+#include "foundation/ui/report_printer.h"
 
 bool ShowReportPreview(const ReportDefinition& report, const QString& printerName, QWidget* parent)
 {

@@ -6,6 +6,7 @@
 #include "foundation/core/clock.h"
 #include "foundation/core/helpers.h"
 #include "foundation/core/settings.h"
+#include "foundation/core/services.h"
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
 #include "foundation/engine/sql_error.h"
@@ -230,21 +231,20 @@ class PrintBlocks : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedWidth = ProfileOneWidth;
         Beall.TulajNev = QStringLiteral("Morzsa Bisztró");
         Beall.TulajCim = QStringLiteral("1111 Budapest, Fő utca 1.");
         Beall.TulajTelefon = QStringLiteral("+36 1 234 5678");
     }
-    void TearDown() override { ProfileOneWidth = m_savedWidth; }
+
+    ScopedServices m_services;
 
 private:
     TestEnvironment m_env{QDateTime(QDate(2024, 3, 9), QTime(20, 15, 7))};
-    std::function<int()> m_savedWidth;
 };
 
 TEST_F(PrintBlocks, HeaderAndFooterUseProfileOnesWidth)
 {
-    ProfileOneWidth = [] { return 40; };
+    m_services->profileOneWidth = [] { return 40; };
     QStringList lines{QStringLiteral("before")};
     PrintHeaderBlock(lines, QStringLiteral("Futárok"));
     EXPECT_EQ(lines, QStringList({QStringLiteral("before"), QString(),
@@ -266,7 +266,7 @@ TEST_F(PrintBlocks, HeaderAndFooterUseProfileOnesWidth)
 
 TEST_F(PrintBlocks, WithoutProfileOneTheWidthIsZero)
 {
-    ProfileOneWidth = nullptr;
+    m_services->profileOneWidth = nullptr;
     QStringList lines;
     PrintHeaderBlock(lines, QStringLiteral("Futárok"));
     EXPECT_EQ(lines, QStringList(7, QString()));

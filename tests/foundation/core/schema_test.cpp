@@ -11,6 +11,7 @@
 #include "foundation/core/ini_file.h"
 #include "foundation/core/password.h"
 #include "foundation/core/schema.h"
+#include "foundation/core/services.h"
 #include "foundation/core/sql_script.h"
 #include "foundation/engine/catalog.h"
 #include "foundation/engine/database.h"
@@ -168,13 +169,13 @@ TEST(Schema, DatabaseMadeMeanwhileByAnotherWorkstationIsLeftAlone)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString folder = dir.path() + QLatin1Char('/') + QString::fromLatin1(c.name);
-        SetBeforeDatabaseCreateHook([&] {
+        ScopedServices services;
+        services->beforeDatabaseCreate = [&] {
             QFile f(DatabaseFile(folder));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::NewOnly));
             f.write(c.content);
-        });
+        };
         EXPECT_THROW(CreateDataFolder(folder, {}), SqlError);
-        SetBeforeDatabaseCreateHook({});
 
         QFile f(DatabaseFile(folder));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -12,6 +12,7 @@
 
 #include "foundation/report/report_export.h"
 #include "foundation/report/report_render.h"
+#include "foundation/ui/report_printer.h"
 #include "foundation/ui/dialog_responder.h"
 #include "foundation/ui/report_preview.h"
 #include "support/modal_script.h"

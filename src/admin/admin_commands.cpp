@@ -1,0 +1,10 @@
+#include "admin/admin_commands.h"
+
+#include "admin/tfrm_felhasznalok.h"
+#include "foundation/ui/command_registry.h"
+
+void RegisterAdminCommands(CommandRegistry& registry)
+{
+    CommandDesk* desk = &registry.desk();
+    registry.add(QStringLiteral("aFelhasznalo"), [desk] { ShowUsers(desk->owner()); });
+}

@@ -1,0 +1,12 @@
+#include "admin/rights_ui.h"
+
+#include "foundation/ui/messages.h"
+
+bool CheckRight(Right right, QWidget* owner)
+{
+    const QString refusal = RightRefusal(right);
+    if (refusal.isEmpty())
+        return true;
+    ShowError(refusal, owner);
+    return false;
+}
