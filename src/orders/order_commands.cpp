@@ -13,7 +13,7 @@
 #include "foundation/engine/sql_error.h"
 #include "foundation/ui/input_dialogs.h"
 #include "foundation/ui/messages.h"
-#include "orders/hold_release.h"
+#include "orders/hold_release_ui.h"
 #include "orders/order_lifecycle.h"
 #include "orders/tfrm_cikkszamvalaszt.h"
 #include "couriers/tfrm_futarvalaszt.h"

@@ -1,8 +1,8 @@
-#include "orders/hold_release.h"
+#include "orders/hold_release_ui.h"
 
 #include <QString>
 
-#include "desk/delete_password.h"
+#include "foundation/ui/delete_password.h"
 #include "foundation/ui/messages.h"
 #include "orders/order_lifecycle.h"
 #include "orders/order_lock.h"
