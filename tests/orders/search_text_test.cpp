@@ -7,7 +7,7 @@
 #include "lifecycle_fixture.h"
 #include "orders/order_browser.h"
 #include "orders/tfrm_cikkszamvalaszt.h"
-#include "orders/tfrm_futarvalaszt.h"
+#include "couriers/tfrm_futarvalaszt.h"
 #include "orders/tfrm_rendelbong.h"
 #include "support/hostile_text.h"
 
