@@ -28,7 +28,13 @@ QStringList SplitStatements(const QString& text);
 
 struct ParseError {
     QString message;
+    bool tooDeep = false;  // the statement nests deeper than kMaxNesting
 };
+
+// How deep a statement may nest (parentheses, subqueries, CASE, NOT, operator chains). The
+// parser, the translator and the printer recurse once per level; the limit keeps that far
+// from the end of any thread's stack. The engine itself takes fewer parentheses (about 100).
+constexpr int kMaxNesting = 200;
 
 struct Select;
 struct Expr;
@@ -40,7 +46,7 @@ struct Expr {
         Column,    // qualifier, text
         Param,     // text = name ("" for ?)
         Unary,     // text = op, args[0]
-        Binary,    // text = op, args[0], args[1]
+        Binary,    // text = op, args[0], args[1]; AND and OR: all the operands of a chain
         Between,   // args: operand, low, high; negated
         In,        // args[0] operand, args[1..] list, or select; negated
         Like,      // args: operand, pattern [, escape]; negated
@@ -69,6 +75,7 @@ struct Expr {
     std::unique_ptr<Select> select;
     int begin = -1;  // source span
     int end = -1;
+    int height = 1;  // levels of the tree from here down, this one included
 
     // Filled by the translator.
     FieldKind type = FieldKind::Unknown;
@@ -118,6 +125,7 @@ struct Select {
     std::vector<OrderItem> orderBy;
     ExprP limit;
     ExprP offset;
+    int height = 1;  // as Expr::height
 };
 
 struct ColumnDef {

@@ -1,6 +1,7 @@
 #include "foundation/engine/sql_ast.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace sql {
 
@@ -232,6 +233,64 @@ private:
     const QString& m_text;
     std::vector<Token> m_tok;
     size_t m_pos = 0;
+    int m_depth = 0;  // of the parser's own recursion
+
+    [[noreturn]] static void tooDeep()
+    {
+        throw ParseError{
+            QStringLiteral("Az utasítás túl mélyen egymásba ágyazott (legfeljebb %1 szint).").arg(kMaxNesting), true};
+    }
+
+    // One level of recursion for the time of a call: the text "((((((1))))))" nests before
+    // any node is made, so the heights of the nodes alone would be checked too late.
+    class Nesting {
+    public:
+        explicit Nesting(Parser& p) : m_p(p)
+        {
+            if (++m_p.m_depth > kMaxNesting)
+                tooDeep();
+        }
+        ~Nesting() { --m_p.m_depth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& m_p;
+    };
+
+    // A chain "a + b + c ..." grows the tree without recursing; each node is measured as it
+    // is made, so that no tree taller than the limit is ever built.
+    static void measure(Select& s)
+    {
+        int h = 0;
+        const auto child = [&h](int height) { h = std::max(h, height); };
+        const auto expr = [&child](const ExprP& e) {
+            if (e)
+                child(e->height);
+        };
+        for (const SelectItem& it : s.items)
+            expr(it.expr);
+        if (s.from.sub)
+            child(s.from.sub->height);
+        for (const JoinClause& j : s.joins) {
+            if (j.table.sub)
+                child(j.table.sub->height);
+            expr(j.on);
+        }
+        expr(s.where);
+        for (const ExprP& g : s.groupBy)
+            expr(g);
+        expr(s.having);
+        for (const auto& part : s.compound)
+            child(part.second->height);
+        for (const OrderItem& o : s.orderBy)
+            expr(o.expr);
+        expr(s.limit);
+        expr(s.offset);
+        s.height = h + 1;
+        if (s.height > kMaxNesting)
+            tooDeep();
+    }
 
     const Token& peek(size_t ahead = 0) const
     {
@@ -323,6 +382,7 @@ private:
 
     std::unique_ptr<Select> selectStatement()
     {
+        const Nesting level(*this);
         auto s = selectCore();
         while (peek().is("UNION") || peek().is("EXCEPT") || peek().is("INTERSECT")) {
             QString op = take().text.toUpper();
@@ -361,6 +421,7 @@ private:
                 s->limit = expr();
             }
         }
+        measure(*s);
         return s;
     }
 
@@ -443,6 +504,7 @@ private:
         }
         if (accept("HAVING"))
             s->having = expr();
+        measure(*s);
         return s;
     }
 
@@ -471,10 +533,20 @@ private:
     ExprP finish(ExprP e)
     {
         e->end = m_tok[m_pos > 0 ? m_pos - 1 : 0].end;
+        int h = e->select ? e->select->height : 0;
+        for (const ExprP& a : e->args)
+            h = std::max(h, a->height);
+        e->height = h + 1;
+        if (e->height > kMaxNesting)
+            tooDeep();
         return e;
     }
 
-    ExprP expr() { return orExpr(); }
+    ExprP expr()
+    {
+        const Nesting level(*this);
+        return orExpr();
+    }
 
     ExprP binary(const QString& op, ExprP l, ExprP r)
     {
@@ -485,25 +557,29 @@ private:
         return finish(std::move(e));
     }
 
-    ExprP orExpr()
+    // "a OR b OR c ...": one node with all the operands, so that a long list of conditions
+    // stays flat.
+    ExprP chain(const char* op, ExprP (Parser::*operand)())
     {
-        ExprP l = andExpr();
-        while (accept("OR"))
-            l = binary(QStringLiteral("OR"), std::move(l), andExpr());
-        return l;
+        ExprP first = (this->*operand)();
+        if (!peek().is(op))
+            return first;
+        auto e = make(Expr::Binary, first->begin);
+        e->text = QString::fromLatin1(op);
+        e->args.push_back(std::move(first));
+        while (accept(op))
+            e->args.push_back((this->*operand)());
+        return finish(std::move(e));
     }
 
-    ExprP andExpr()
-    {
-        ExprP l = notExpr();
-        while (accept("AND"))
-            l = binary(QStringLiteral("AND"), std::move(l), notExpr());
-        return l;
-    }
+    ExprP orExpr() { return chain("OR", &Parser::andExpr); }
+
+    ExprP andExpr() { return chain("AND", &Parser::notExpr); }
 
     ExprP notExpr()
     {
         if (peek().is("NOT") && !peek(1).is("EXISTS")) {
+            const Nesting level(*this);
             const int begin = take().begin;
             auto e = make(Expr::Unary, begin);
             e->text = QStringLiteral("NOT");
@@ -654,6 +730,7 @@ private:
                 e->text = (t.text == QLatin1String("-") ? QStringLiteral("-") : QString()) + take().text;
                 return postfix(finish(std::move(e)));
             }
+            const Nesting level(*this);
             auto e = make(Expr::Unary, t.begin);
             e->text = t.text;
             e->args.push_back(unary());

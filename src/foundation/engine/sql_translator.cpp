@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
 
 #include "foundation/engine/sql_ast.h"
 
@@ -129,6 +130,17 @@ QString Cut(const QString& s, int n)
     return s;
 }
 
+// The strftime() format of an EXTRACT field.
+const char* StrftimeField(const QString& field)
+{
+    static const char* const kFields[][2] = {{"YEAR", "%Y"}, {"MONTH", "%m"},  {"DAY", "%d"},
+                                             {"HOUR", "%H"}, {"MINUTE", "%M"}, {"SECOND", "%S"}};
+    for (const auto& f : kFields)
+        if (field == QLatin1String(f[0]))
+            return f[1];
+    return "%Y";
+}
+
 struct ScopeEntry {
     QString name;
     QString alias;
@@ -186,7 +198,12 @@ public:
         std::unique_ptr<Statement> st;
         try {
             st = Parse(m_text);
-        } catch (const ParseError&) {
+        } catch (const ParseError& e) {
+            if (e.tooDeep) {
+                // The engine's parser would not take it either, and its own error is less clear.
+                m_out.error = e.message;
+                return std::move(m_out);
+            }
             st.reset();
         }
         if (!st || st->kind == Statement::Other) {
@@ -469,8 +486,8 @@ private:
         Expr& e = *p;
         const QString& op = e.text;
         if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
-            expr(e.args[0], sc);
-            expr(e.args[1], sc);
+            for (ExprP& a : e.args)
+                expr(a, sc);
             return FieldKind::Boolean;
         }
         const FieldKind l = expr(e.args[0], sc);
@@ -998,13 +1015,17 @@ private:
         QString s = printBare(e);
         if (!e.collate.isEmpty())
             s += QStringLiteral(" COLLATE ") + e.collate;
-        if (e.selective) {
-            const QString one = searchCall(e);
-            return QStringLiteral("likelihood(%1, 0.001)").arg(one.isEmpty() ? s : one);
-        }
+        if (e.selective)
+            return printLikely(e, s);
         if (precedence(e) < minPrecedence)
             s = QLatin1Char('(') + s + QLatin1Char(')');
         return s;
+    }
+
+    [[gnu::noinline]] QString printLikely(const Expr& e, const QString& printed) const
+    {
+        const QString one = searchCall(e);
+        return QStringLiteral("likelihood(%1, 0.001)").arg(one.isEmpty() ? printed : one);
     }
 
     // The searches of an OR group for one and the same text, as one call; empty when the
@@ -1019,8 +1040,8 @@ private:
             while (x->kind == Expr::Paren && x->collate.isEmpty())
                 x = x->args[0].get();
             if (x->kind == Expr::Binary && x->text == QLatin1String("OR")) {
-                stack.push_back(x->args[1].get());
-                stack.push_back(x->args[0].get());
+                for (auto a = x->args.rbegin(); a != x->args.rend(); ++a)
+                    stack.push_back(a->get());
             } else {
                 terms.push_back(x);
             }
@@ -1094,7 +1115,7 @@ private:
         if (e.kind == Expr::Like)
             return !e.negated && IsLiteral(*e.args[1], Expr::LitString) && e.args[1]->text.startsWith(QLatin1Char('%'));
         if (e.kind == Expr::Binary && e.text == QLatin1String("OR"))
-            return IsContainsSearch(*e.args[0]) && IsContainsSearch(*e.args[1]);
+            return std::all_of(e.args.begin(), e.args.end(), [](const ExprP& a) { return IsContainsSearch(*a); });
         return false;
     }
 
@@ -1105,11 +1126,25 @@ private:
         if (e.kind == Expr::Paren && e.args[0]->kind == Expr::Binary && e.args[0]->text == QLatin1String("AND")) {
             MarkSelective(*e.args[0]);
         } else if (e.kind == Expr::Binary && e.text == QLatin1String("AND")) {
-            MarkSelective(*e.args[0]);
-            MarkSelective(*e.args[1]);
+            for (ExprP& a : e.args)
+                MarkSelective(*a);
         } else if (IsContainsSearch(e)) {
             e.selective = true;
         }
+    }
+
+    // The engine reads "a OR b OR c ..." as a chain one level deeper per term and takes 1000
+    // levels; a long list is written in groups in parentheses, which keeps it shallow.
+    static QString Chain(QStringList terms, const QString& separator)
+    {
+        constexpr int kGroup = 64;
+        while (terms.size() > kGroup) {
+            QStringList groups;
+            for (int i = 0; i < terms.size(); i += kGroup)
+                groups << QLatin1Char('(') + terms.mid(i, kGroup).join(separator) + QLatin1Char(')');
+            terms = std::move(groups);
+        }
+        return terms.join(separator);
     }
 
     void concatParts(const Expr& e, QStringList* parts) const
@@ -1130,25 +1165,7 @@ private:
     {
         switch (e.kind) {
         case Expr::Literal:
-            switch (e.lit) {
-            case Expr::LitString:
-                return Quote(e.text);
-            case Expr::LitNumber:
-                return e.text;
-            case Expr::LitNull:
-                return QStringLiteral("NULL");
-            case Expr::LitTrue:
-                return QStringLiteral("1");
-            case Expr::LitFalse:
-                return QStringLiteral("0");
-            case Expr::LitKeyword:
-                if (e.text == QLatin1String("CURRENT_DATE"))
-                    return QStringLiteral("date('now','localtime')");
-                if (e.text == QLatin1String("CURRENT_TIME"))
-                    return QStringLiteral("time('now','localtime')");
-                return QStringLiteral("datetime('now','localtime')");
-            }
-            return QString();
+            return printLiteral(e);
         case Expr::Column:
             return e.qualifier.isEmpty() ? QuoteName(e.text) : QuoteName(e.qualifier) + QLatin1Char('.') + QuoteName(e.text);
         case Expr::Param:
@@ -1161,72 +1178,26 @@ private:
         }
         case Expr::Binary: {
             const int p = precedence(e);
-            return print(*e.args[0], p) + QLatin1Char(' ') + e.text + QLatin1Char(' ') + print(*e.args[1], p + 1);
+            QStringList terms{print(*e.args[0], p)};
+            for (size_t i = 1; i < e.args.size(); ++i)
+                terms << print(*e.args[i], p + 1);
+            return Chain(terms, QLatin1Char(' ') + e.text + QLatin1Char(' '));
         }
         case Expr::Between:
             return print(*e.args[0], 5) + (e.negated ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN ")) +
                    print(*e.args[1], 5) + QStringLiteral(" AND ") + print(*e.args[2], 5);
-        case Expr::In: {
-            QString s = print(*e.args[0], 5) + (e.negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN ("));
-            if (e.select) {
-                s += printSelect(*e.select);
-            } else {
-                QStringList items;
-                for (size_t i = 1; i < e.args.size(); ++i)
-                    items << print(*e.args[i], 0);
-                s += items.join(QStringLiteral(", "));
-            }
-            return s + QLatin1Char(')');
-        }
-        case Expr::Like: {
-            const Expr& value = *e.args[0];
-            const Expr& pattern = *e.args[1];
-            QString s;
-            if (e.text == QLatin1String("LIKE") && e.args.size() == 2 && value.kind == Expr::Cast && value.width > 0 &&
-                value.collate.isEmpty()) {
-                // CAST(ugyfelkod AS CHAR(10)) LIKE '%...%' without making the text a value.
-                s = QStringLiteral("mz_cast_like(%1, %2, %3)").arg(print(pattern, 0), print(*value.args[0], 0)).arg(value.width);
-                if (e.negated)
-                    return QStringLiteral("NOT ") + s;
-            } else if (e.text == QLatin1String("LIKE") && e.args.size() == 2 && value.kind == Expr::Func &&
-                value.text.compare(QLatin1String("UPPER"), Qt::CaseInsensitive) == 0 && value.args.size() == 1 &&
-                value.collate.isEmpty()) {
-                // The search of every list: UPPER(col) LIKE '%...%'.
-                s = QStringLiteral("mz_upper_like(%1, %2)").arg(print(pattern, 0), print(*value.args[0], 0));
-                if (e.negated)
-                    return QStringLiteral("NOT ") + s;
-            } else {
-                s = print(value, 5) + (e.negated ? QStringLiteral(" NOT ") : QStringLiteral(" ")) + e.text +
-                    QLatin1Char(' ') + print(pattern, 5);
-                if (e.args.size() > 2)
-                    s += QStringLiteral(" ESCAPE ") + print(*e.args[2], 5);
-                if (e.negated)
-                    return s;
-            }
-            return s;
-        }
+        case Expr::In:
+            return printIn(e);
+        case Expr::Like:
+            return printLike(e);
         case Expr::IsNull:
             return print(*e.args[0], 5) + (e.negated ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL"));
         case Expr::Func:
             return printFunction(e);
         case Expr::Cast:
-            if (e.text.isEmpty())
-                return print(*e.args[0], 11);
-            if (e.width > 0)
-                return QStringLiteral("substr(CAST(%1 AS TEXT),1,%2)").arg(print(*e.args[0], 0)).arg(e.width);
-            return QStringLiteral("CAST(%1 AS %2)").arg(print(*e.args[0], 0), e.text);
-        case Expr::Case: {
-            QString s = QStringLiteral("CASE");
-            size_t i = 0;
-            if (e.hasBase)
-                s += QLatin1Char(' ') + print(*e.args[i++], 0);
-            const size_t whenEnd = e.args.size() - (e.hasElse ? 1 : 0);
-            for (; i < whenEnd; i += 2)
-                s += QStringLiteral(" WHEN ") + print(*e.args[i], 0) + QStringLiteral(" THEN ") + print(*e.args[i + 1], 0);
-            if (e.hasElse)
-                s += QStringLiteral(" ELSE ") + print(*e.args.back(), 0);
-            return s + QStringLiteral(" END");
-        }
+            return printCast(e);
+        case Expr::Case:
+            return printCase(e);
         case Expr::Subquery:
             return QLatin1Char('(') + printSelect(*e.select) + QLatin1Char(')');
         case Expr::Exists:
@@ -1243,19 +1214,106 @@ private:
         return QString();
     }
 
-    QString printFunction(const Expr& e) const
+    // These forms are printed apart from printBare, whose frame is paid once per level of
+    // nesting: inlined there, they made it several times larger.
+    [[gnu::noinline]] QString printLiteral(const Expr& e) const
+    {
+        switch (e.lit) {
+        case Expr::LitString:
+            return Quote(e.text);
+        case Expr::LitNumber:
+            return e.text;
+        case Expr::LitNull:
+            return QStringLiteral("NULL");
+        case Expr::LitTrue:
+            return QStringLiteral("1");
+        case Expr::LitFalse:
+            return QStringLiteral("0");
+        case Expr::LitKeyword:
+            if (e.text == QLatin1String("CURRENT_DATE"))
+                return QStringLiteral("date('now','localtime')");
+            if (e.text == QLatin1String("CURRENT_TIME"))
+                return QStringLiteral("time('now','localtime')");
+            return QStringLiteral("datetime('now','localtime')");
+        }
+        return QString();
+    }
+
+    [[gnu::noinline]] QString printIn(const Expr& e) const
+    {
+        QString s = print(*e.args[0], 5) + (e.negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN ("));
+        if (e.select) {
+            s += printSelect(*e.select);
+        } else {
+            QStringList items;
+            for (size_t i = 1; i < e.args.size(); ++i)
+                items << print(*e.args[i], 0);
+            s += items.join(QStringLiteral(", "));
+        }
+        return s + QLatin1Char(')');
+    }
+
+    [[gnu::noinline]] QString printLike(const Expr& e) const
+    {
+        const Expr& value = *e.args[0];
+        const Expr& pattern = *e.args[1];
+        QString s;
+        if (e.text == QLatin1String("LIKE") && e.args.size() == 2 && value.kind == Expr::Cast && value.width > 0 &&
+            value.collate.isEmpty()) {
+            // CAST(ugyfelkod AS CHAR(10)) LIKE '%...%' without making the text a value.
+            s = QStringLiteral("mz_cast_like(%1, %2, %3)").arg(print(pattern, 0), print(*value.args[0], 0)).arg(value.width);
+            if (e.negated)
+                return QStringLiteral("NOT ") + s;
+        } else if (e.text == QLatin1String("LIKE") && e.args.size() == 2 && value.kind == Expr::Func &&
+            value.text.compare(QLatin1String("UPPER"), Qt::CaseInsensitive) == 0 && value.args.size() == 1 &&
+            value.collate.isEmpty()) {
+            // The search of every list: UPPER(col) LIKE '%...%'.
+            s = QStringLiteral("mz_upper_like(%1, %2)").arg(print(pattern, 0), print(*value.args[0], 0));
+            if (e.negated)
+                return QStringLiteral("NOT ") + s;
+        } else {
+            s = print(value, 5) + (e.negated ? QStringLiteral(" NOT ") : QStringLiteral(" ")) + e.text +
+                QLatin1Char(' ') + print(pattern, 5);
+            if (e.args.size() > 2)
+                s += QStringLiteral(" ESCAPE ") + print(*e.args[2], 5);
+            if (e.negated)
+                return s;
+        }
+        return s;
+    }
+
+    [[gnu::noinline]] QString printCast(const Expr& e) const
+    {
+        if (e.text.isEmpty())
+            return print(*e.args[0], 11);
+        if (e.width > 0)
+            return QStringLiteral("substr(CAST(%1 AS TEXT),1,%2)").arg(print(*e.args[0], 0)).arg(e.width);
+        return QStringLiteral("CAST(%1 AS %2)").arg(print(*e.args[0], 0), e.text);
+    }
+
+    [[gnu::noinline]] QString printCase(const Expr& e) const
+    {
+        QString s = QStringLiteral("CASE");
+        size_t i = 0;
+        if (e.hasBase)
+            s += QLatin1Char(' ') + print(*e.args[i++], 0);
+        const size_t whenEnd = e.args.size() - (e.hasElse ? 1 : 0);
+        for (; i < whenEnd; i += 2)
+            s += QStringLiteral(" WHEN ") + print(*e.args[i], 0) + QStringLiteral(" THEN ") + print(*e.args[i + 1], 0);
+        if (e.hasElse)
+            s += QStringLiteral(" ELSE ") + print(*e.args.back(), 0);
+        return s + QStringLiteral(" END");
+    }
+
+    [[gnu::noinline]] QString printFunction(const Expr& e) const
     {
         const QString f = e.text.toUpper();
         QStringList args;
         for (const ExprP& a : e.args)
             args << print(*a, 0);
-        if (f == QLatin1String("EXTRACT")) {
-            static const QHash<QString, QString> fields = {
-                {QStringLiteral("YEAR"), QStringLiteral("%Y")},   {QStringLiteral("MONTH"), QStringLiteral("%m")},
-                {QStringLiteral("DAY"), QStringLiteral("%d")},    {QStringLiteral("HOUR"), QStringLiteral("%H")},
-                {QStringLiteral("MINUTE"), QStringLiteral("%M")}, {QStringLiteral("SECOND"), QStringLiteral("%S")}};
-            return QStringLiteral("CAST(strftime('%1',%2) AS INTEGER)").arg(fields.value(e.qualifier, QStringLiteral("%Y")), args.value(0));
-        }
+        if (f == QLatin1String("EXTRACT"))
+            return QStringLiteral("CAST(strftime('%1',%2) AS INTEGER)")
+                .arg(QLatin1String(StrftimeField(e.qualifier)), args.value(0));
         if (f == QLatin1String("SUBSTRING"))
             return QStringLiteral("substr(") + args.join(QLatin1Char(',')) + QLatin1Char(')');
         if (f == QLatin1String("TRIM") && !e.qualifier.isEmpty()) {
