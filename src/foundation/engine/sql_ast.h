@@ -33,8 +33,9 @@ struct ParseError {
 
 // How deep a statement may nest (parentheses, subqueries, CASE, NOT, operator chains). The
 // parser, the translator and the printer recurse once per level; the limit keeps that far
-// from the end of any thread's stack. The engine itself takes fewer parentheses (about 100).
-constexpr int kMaxNesting = 200;
+// from the end of any thread's stack, even with the larger frames of AddressSanitizer. The
+// engine's own parser takes less: about 95 parentheses, or 45 nested calls or subqueries.
+constexpr int kMaxNesting = 100;
 
 struct Select;
 struct Expr;

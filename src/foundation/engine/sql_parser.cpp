@@ -530,7 +530,7 @@ private:
         e->begin = begin;
         return e;
     }
-    ExprP finish(ExprP e)
+    [[gnu::noinline]] ExprP finish(ExprP e)
     {
         e->end = m_tok[m_pos > 0 ? m_pos - 1 : 0].end;
         int h = e->select ? e->select->height : 0;
@@ -542,13 +542,17 @@ private:
         return e;
     }
 
+    // The expression parser recurses once per level of nesting, and the stack it takes per
+    // level decides how deep a statement can go: the forms that are not on that path are
+    // parsed in functions of their own, whose frames are paid only when they are used.
+
     ExprP expr()
     {
         const Nesting level(*this);
         return orExpr();
     }
 
-    ExprP binary(const QString& op, ExprP l, ExprP r)
+    [[gnu::noinline]] ExprP binary(const QString& op, ExprP l, ExprP r)
     {
         auto e = make(Expr::Binary, l->begin);
         e->text = op;
@@ -564,6 +568,11 @@ private:
         ExprP first = (this->*operand)();
         if (!peek().is(op))
             return first;
+        return chainRest(op, operand, std::move(first));
+    }
+
+    [[gnu::noinline]] ExprP chainRest(const char* op, ExprP (Parser::*operand)(), ExprP first)
+    {
         auto e = make(Expr::Binary, first->begin);
         e->text = QString::fromLatin1(op);
         e->args.push_back(std::move(first));
@@ -578,175 +587,189 @@ private:
 
     ExprP notExpr()
     {
-        if (peek().is("NOT") && !peek(1).is("EXISTS")) {
-            const Nesting level(*this);
-            const int begin = take().begin;
-            auto e = make(Expr::Unary, begin);
-            e->text = QStringLiteral("NOT");
-            e->args.push_back(notExpr());
-            return finish(std::move(e));
-        }
+        if (peek().is("NOT") && !peek(1).is("EXISTS"))
+            return negation();
         return comparison();
+    }
+
+    [[gnu::noinline]] ExprP negation()
+    {
+        const Nesting level(*this);
+        const int begin = take().begin;
+        auto e = make(Expr::Unary, begin);
+        e->text = QStringLiteral("NOT");
+        e->args.push_back(notExpr());
+        return finish(std::move(e));
     }
 
     ExprP comparison()
     {
-        ExprP l = relational();
+        ExprP l = operators(0);
         for (;;) {
             const Token& t = peek();
             if (t.sym("=") || t.sym("==") || t.sym("<>") || t.sym("!=")) {
-                const QString op = take().text == QLatin1String("==") ? QStringLiteral("=") : m_tok[m_pos - 1].text;
-                l = binary(op, std::move(l), relational());
+                l = equality(std::move(l));
                 continue;
             }
-            if (t.is("IS")) {
-                take();
-                const bool neg = accept("NOT");
-                if (accept("NULL")) {
-                    auto e = make(Expr::IsNull, l->begin);
-                    e->negated = neg;
-                    e->args.push_back(std::move(l));
-                    l = finish(std::move(e));
-                } else {
-                    l = binary(neg ? QStringLiteral("IS NOT") : QStringLiteral("IS"), std::move(l), relational());
-                }
+            if (t.is("IS") || t.is("ISNULL") || t.is("NOTNULL")) {
+                l = isTest(std::move(l));
                 continue;
             }
-            if (t.is("ISNULL") || t.is("NOTNULL")) {
-                const bool neg = take().is("NOTNULL");
-                auto e = make(Expr::IsNull, l->begin);
-                e->negated = neg;
-                e->args.push_back(std::move(l));
-                l = finish(std::move(e));
-                continue;
-            }
-            bool neg = false;
-            if (t.is("NOT") && (peek(1).is("IN") || peek(1).is("LIKE") || peek(1).is("GLOB") || peek(1).is("BETWEEN"))) {
-                take();
-                neg = true;
-            }
-            const Token& k = peek();
+            const bool neg =
+                t.is("NOT") && (peek(1).is("IN") || peek(1).is("LIKE") || peek(1).is("GLOB") || peek(1).is("BETWEEN"));
+            const Token& k = peek(neg ? 1 : 0);
             if (k.is("IN")) {
-                take();
-                auto e = make(Expr::In, l->begin);
-                e->negated = neg;
-                e->args.push_back(std::move(l));
-                expectSym("(");
-                if (peek().is("SELECT")) {
-                    e->select = selectStatement();
-                } else if (!peek().sym(")")) {
-                    do
-                        e->args.push_back(expr());
-                    while (acceptSym(","));
-                }
-                expectSym(")");
-                l = finish(std::move(e));
+                l = inList(std::move(l));
                 continue;
             }
             if (k.is("LIKE") || k.is("GLOB")) {
-                auto e = make(Expr::Like, l->begin);
-                e->text = take().text.toUpper();
-                e->negated = neg;
-                e->args.push_back(std::move(l));
-                e->args.push_back(relational());
-                if (accept("ESCAPE"))
-                    e->args.push_back(relational());
-                l = finish(std::move(e));
+                l = like(std::move(l));
                 continue;
             }
             if (k.is("BETWEEN")) {
-                take();
-                auto e = make(Expr::Between, l->begin);
-                e->negated = neg;
-                e->args.push_back(std::move(l));
-                e->args.push_back(relational());
-                expect("AND");
-                e->args.push_back(relational());
-                l = finish(std::move(e));
+                l = between(std::move(l));
                 continue;
             }
-            if (neg)
-                fail();
             return l;
         }
     }
 
-    ExprP relational()
+    [[gnu::noinline]] ExprP equality(ExprP l)
     {
-        ExprP l = bitwise();
-        while (peek().sym("<") || peek().sym("<=") || peek().sym(">") || peek().sym(">=")) {
-            const QString op = take().text;
-            l = binary(op, std::move(l), bitwise());
-        }
-        return l;
+        const QString op = take().text == QLatin1String("==") ? QStringLiteral("=") : m_tok[m_pos - 1].text;
+        return binary(op, std::move(l), operators(0));
     }
 
-    ExprP bitwise()
+    [[gnu::noinline]] ExprP isTest(ExprP l)
     {
-        ExprP l = additive();
-        while (peek().sym("&") || peek().sym("|") || peek().sym("<<") || peek().sym(">>")) {
-            const QString op = take().text;
-            l = binary(op, std::move(l), additive());
+        if (peek().is("ISNULL") || peek().is("NOTNULL")) {
+            const bool neg = take().is("NOTNULL");
+            auto e = make(Expr::IsNull, l->begin);
+            e->negated = neg;
+            e->args.push_back(std::move(l));
+            return finish(std::move(e));
         }
-        return l;
+        take();
+        const bool neg = accept("NOT");
+        if (accept("NULL")) {
+            auto e = make(Expr::IsNull, l->begin);
+            e->negated = neg;
+            e->args.push_back(std::move(l));
+            return finish(std::move(e));
+        }
+        return binary(neg ? QStringLiteral("IS NOT") : QStringLiteral("IS"), std::move(l), operators(0));
     }
 
-    ExprP additive()
+    [[gnu::noinline]] ExprP inList(ExprP l)
     {
-        ExprP l = multiplicative();
-        while (peek().sym("+") || peek().sym("-")) {
-            const QString op = take().text;
-            l = binary(op, std::move(l), multiplicative());
+        auto e = make(Expr::In, l->begin);
+        e->negated = accept("NOT");
+        take();
+        e->args.push_back(std::move(l));
+        expectSym("(");
+        if (peek().is("SELECT")) {
+            e->select = selectStatement();
+        } else if (!peek().sym(")")) {
+            do
+                e->args.push_back(expr());
+            while (acceptSym(","));
         }
-        return l;
+        expectSym(")");
+        return finish(std::move(e));
     }
 
-    ExprP multiplicative()
+    [[gnu::noinline]] ExprP like(ExprP l)
     {
-        ExprP l = concat();
-        while (peek().sym("*") || peek().sym("/") || peek().sym("%")) {
-            const QString op = take().text;
-            l = binary(op, std::move(l), concat());
-        }
-        return l;
+        auto e = make(Expr::Like, l->begin);
+        e->negated = accept("NOT");
+        e->text = take().text.toUpper();
+        e->args.push_back(std::move(l));
+        e->args.push_back(operators(0));
+        if (accept("ESCAPE"))
+            e->args.push_back(operators(0));
+        return finish(std::move(e));
     }
 
-    ExprP concat()
+    [[gnu::noinline]] ExprP between(ExprP l)
+    {
+        auto e = make(Expr::Between, l->begin);
+        e->negated = accept("NOT");
+        take();
+        e->args.push_back(std::move(l));
+        e->args.push_back(operators(0));
+        expect("AND");
+        e->args.push_back(operators(0));
+        return finish(std::move(e));
+    }
+
+    // The operators that bind tighter than comparisons, loosest first.
+    static int OperatorLevel(const Token& t)
+    {
+        static const char* const kLevels[][4] = {
+            {"<", "<=", ">", ">="}, {"&", "|", "<<", ">>"}, {"+", "-"}, {"*", "/", "%"}, {"||"}};
+        if (t.kind != Token::Symbol)
+            return -1;
+        for (int level = 0; level < 5; ++level)
+            for (const char* op : kLevels[level])
+                if (op && t.text == QLatin1String(op))
+                    return level;
+        return -1;
+    }
+
+    // By precedence climbing, each level left-associative (a - b - c is (a - b) - c): the
+    // right operand is read with the operators of higher levels only.
+    ExprP operators(int minLevel)
     {
         ExprP l = unary();
-        while (acceptSym("||"))
-            l = binary(QStringLiteral("||"), std::move(l), unary());
+        for (int level = OperatorLevel(peek()); level >= minLevel; level = OperatorLevel(peek()))
+            l = operation(std::move(l), level);
         return l;
+    }
+
+    [[gnu::noinline]] ExprP operation(ExprP l, int level)
+    {
+        const QString op = take().text;
+        return binary(op, std::move(l), operators(level + 1));
     }
 
     ExprP unary()
     {
-        if (peek().sym("-") || peek().sym("+") || peek().sym("~")) {
-            const Token& t = take();
-            // A signed number stays one literal.
-            if (peek().kind == Token::Number && t.text != QLatin1String("~")) {
-                auto e = make(Expr::Literal, t.begin);
-                e->lit = Expr::LitNumber;
-                e->text = (t.text == QLatin1String("-") ? QStringLiteral("-") : QString()) + take().text;
-                return postfix(finish(std::move(e)));
-            }
-            const Nesting level(*this);
-            auto e = make(Expr::Unary, t.begin);
-            e->text = t.text;
-            e->args.push_back(unary());
-            return finish(std::move(e));
-        }
+        if (peek().sym("-") || peek().sym("+") || peek().sym("~"))
+            return signedOperand();
         return postfix(primary());
+    }
+
+    [[gnu::noinline]] ExprP signedOperand()
+    {
+        const Token& t = take();
+        // A signed number stays one literal.
+        if (peek().kind == Token::Number && t.text != QLatin1String("~")) {
+            auto e = make(Expr::Literal, t.begin);
+            e->lit = Expr::LitNumber;
+            e->text = (t.text == QLatin1String("-") ? QStringLiteral("-") : QString()) + take().text;
+            return postfix(finish(std::move(e)));
+        }
+        const Nesting level(*this);
+        auto e = make(Expr::Unary, t.begin);
+        e->text = t.text;
+        e->args.push_back(unary());
+        return finish(std::move(e));
     }
 
     ExprP postfix(ExprP e)
     {
-        while (accept("COLLATE"))
-            e->collate = name();
+        while (peek().is("COLLATE"))
+            collation(*e);
         return e;
     }
 
-    QString typeName()
+    [[gnu::noinline]] void collation(Expr& e)
+    {
+        take();
+        e.collate = name();
+    }
+
+    [[gnu::noinline]] QString typeName()
     {
         QString t = name().toUpper();
         while (peek().kind == Token::Word && !peek().is("PRIMARY") && !peek().is("NOT") && !peek().is("NULL") &&
@@ -772,6 +795,41 @@ private:
     ExprP primary()
     {
         const Token& t = peek();
+        if (t.sym("("))
+            return parenthesised();
+        if (t.kind == Token::Word && !t.is("NULL") && !t.is("TRUE") && !t.is("FALSE") && !t.is("CURRENT_DATE") &&
+            !t.is("CURRENT_TIME") && !t.is("CURRENT_TIMESTAMP")) {
+            if (t.is("CAST") && peek(1).sym("("))
+                return cast();
+            if (t.is("CASE"))
+                return caseExpr();
+            if ((t.is("EXISTS") && peek(1).sym("(")) || (t.is("NOT") && peek(1).is("EXISTS")))
+                return exists();
+            if (peek(1).sym("("))
+                return function();
+        }
+        return term();
+    }
+
+    [[gnu::noinline]] ExprP parenthesised()
+    {
+        const int begin = take().begin;
+        if (peek().is("SELECT")) {
+            auto e = make(Expr::Subquery, begin);
+            e->select = selectStatement();
+            expectSym(")");
+            return finish(std::move(e));
+        }
+        auto e = make(Expr::Paren, begin);
+        e->args.push_back(expr());
+        expectSym(")");
+        return finish(std::move(e));
+    }
+
+    // Literals, parameters and column references.
+    [[gnu::noinline]] ExprP term()
+    {
+        const Token& t = peek();
         const int begin = t.begin;
         switch (t.kind) {
         case Token::String: {
@@ -792,28 +850,13 @@ private:
             return finish(std::move(e));
         }
         case Token::Symbol:
-            if (t.sym("(")) {
-                take();
-                if (peek().is("SELECT")) {
-                    auto e = make(Expr::Subquery, begin);
-                    e->select = selectStatement();
-                    expectSym(")");
-                    return finish(std::move(e));
-                }
-                auto e = make(Expr::Paren, begin);
-                e->args.push_back(expr());
-                expectSym(")");
-                return finish(std::move(e));
-            }
+        case Token::End:
             fail();
         case Token::QuotedName:
             return columnRef();
         case Token::Word:
             break;
-        case Token::End:
-            fail();
         }
-
         if (t.is("NULL") || t.is("TRUE") || t.is("FALSE")) {
             auto e = make(Expr::Literal, begin);
             e->lit = t.is("NULL") ? Expr::LitNull : t.is("TRUE") ? Expr::LitTrue : Expr::LitFalse;
@@ -826,49 +869,52 @@ private:
             e->text = take().text.toUpper();
             return finish(std::move(e));
         }
-        if (t.is("CAST") && peek(1).sym("(")) {
-            m_pos += 2;
-            auto e = make(Expr::Cast, begin);
-            e->args.push_back(expr());
-            expect("AS");
-            e->text = typeName();
-            expectSym(")");
-            return finish(std::move(e));
-        }
-        if (t.is("CASE")) {
-            take();
-            auto e = make(Expr::Case, begin);
-            if (!peek().is("WHEN")) {
-                e->hasBase = true;
-                e->args.push_back(expr());
-            }
-            while (accept("WHEN")) {
-                e->args.push_back(expr());
-                expect("THEN");
-                e->args.push_back(expr());
-            }
-            if (accept("ELSE")) {
-                e->hasElse = true;
-                e->args.push_back(expr());
-            }
-            expect("END");
-            return finish(std::move(e));
-        }
-        if ((t.is("EXISTS") && peek(1).sym("(")) || (t.is("NOT") && peek(1).is("EXISTS"))) {
-            auto e = make(Expr::Exists, begin);
-            e->negated = accept("NOT");
-            take();
-            expectSym("(");
-            e->select = selectStatement();
-            expectSym(")");
-            return finish(std::move(e));
-        }
-        if (peek(1).sym("("))
-            return function();
         return columnRef();
     }
 
-    ExprP columnRef()
+    [[gnu::noinline]] ExprP cast()
+    {
+        auto e = make(Expr::Cast, peek().begin);
+        m_pos += 2;
+        e->args.push_back(expr());
+        expect("AS");
+        e->text = typeName();
+        expectSym(")");
+        return finish(std::move(e));
+    }
+
+    [[gnu::noinline]] ExprP caseExpr()
+    {
+        auto e = make(Expr::Case, take().begin);
+        if (!peek().is("WHEN")) {
+            e->hasBase = true;
+            e->args.push_back(expr());
+        }
+        while (accept("WHEN")) {
+            e->args.push_back(expr());
+            expect("THEN");
+            e->args.push_back(expr());
+        }
+        if (accept("ELSE")) {
+            e->hasElse = true;
+            e->args.push_back(expr());
+        }
+        expect("END");
+        return finish(std::move(e));
+    }
+
+    [[gnu::noinline]] ExprP exists()
+    {
+        auto e = make(Expr::Exists, peek().begin);
+        e->negated = accept("NOT");
+        take();
+        expectSym("(");
+        e->select = selectStatement();
+        expectSym(")");
+        return finish(std::move(e));
+    }
+
+    [[gnu::noinline]] ExprP columnRef()
     {
         const int begin = peek().begin;
         auto e = make(Expr::Column, begin);
@@ -883,18 +929,18 @@ private:
         return finish(std::move(e));
     }
 
-    ExprP function()
+    [[gnu::noinline]] ExprP function()
     {
         const int begin = peek().begin;
         auto e = make(Expr::Func, begin);
         e->text = take().text;
-        const QString upper = e->text.toUpper();
         expectSym("(");
-        if (upper == QLatin1String("EXTRACT")) {
+        if (e->text.compare(QLatin1String("EXTRACT"), Qt::CaseInsensitive) == 0) {
             e->qualifier = name().toUpper();
             expect("FROM");
             e->args.push_back(expr());
-        } else if ((upper == QLatin1String("SUBSTRING") || upper == QLatin1String("SUBSTR"))) {
+        } else if (e->text.compare(QLatin1String("SUBSTRING"), Qt::CaseInsensitive) == 0 ||
+                   e->text.compare(QLatin1String("SUBSTR"), Qt::CaseInsensitive) == 0) {
             e->args.push_back(expr());
             if (accept("FROM")) {
                 e->args.push_back(expr());
@@ -904,22 +950,8 @@ private:
                 while (acceptSym(","))
                     e->args.push_back(expr());
             }
-        } else if (upper == QLatin1String("TRIM")) {
-            if (peek().is("BOTH") || peek().is("LEADING") || peek().is("TRAILING"))
-                e->qualifier = take().text.toUpper();
-            if (accept("FROM")) {
-                e->args.push_back(expr());
-            } else {
-                ExprP first = expr();
-                if (accept("FROM")) {
-                    e->args.push_back(expr());
-                    e->args.push_back(std::move(first));
-                } else {
-                    e->args.push_back(std::move(first));
-                    while (acceptSym(","))
-                        e->args.push_back(expr());
-                }
-            }
+        } else if (e->text.compare(QLatin1String("TRIM"), Qt::CaseInsensitive) == 0) {
+            trimArguments(*e);
         } else if (acceptSym("*")) {
             e->star = true;
         } else if (!peek().sym(")")) {
@@ -933,6 +965,26 @@ private:
         }
         expectSym(")");
         return finish(std::move(e));
+    }
+
+    // TRIM([BOTH|LEADING|TRAILING] [chars] FROM text), or TRIM(text[, chars]).
+    [[gnu::noinline]] void trimArguments(Expr& e)
+    {
+        if (peek().is("BOTH") || peek().is("LEADING") || peek().is("TRAILING"))
+            e.qualifier = take().text.toUpper();
+        if (accept("FROM")) {
+            e.args.push_back(expr());
+            return;
+        }
+        ExprP first = expr();
+        if (accept("FROM")) {
+            e.args.push_back(expr());
+            e.args.push_back(std::move(first));
+        } else {
+            e.args.push_back(std::move(first));
+            while (acceptSym(","))
+                e.args.push_back(expr());
+        }
     }
 
     // ---- Commands ------------------------------------------------------------------------

@@ -353,7 +353,7 @@ private:
         }
     }
 
-    FieldKind subqueryType(Select& s, const Scope* sc)
+    [[gnu::noinline]] FieldKind subqueryType(Select& s, const Scope* sc)
     {
         std::vector<OutputColumn> outputs;
         bool known = false;
@@ -361,73 +361,38 @@ private:
         return known && !outputs.empty() ? outputs.front().kind : FieldKind::Unknown;
     }
 
+    // expr() and print() recurse once per level of nesting; the forms are typed and printed
+    // in functions of their own so that the frames on that path stay small.
     FieldKind expr(ExprP& p, const Scope* sc)
     {
         Expr& e = *p;
         FieldKind t = FieldKind::Unknown;
         switch (e.kind) {
         case Expr::Literal:
-            switch (e.lit) {
-            case Expr::LitString:
-                t = FieldKind::Text;
-                break;
-            case Expr::LitNumber:
-                t = e.text.contains(QLatin1Char('.')) || e.text.contains(QLatin1Char('e'), Qt::CaseInsensitive)
-                        ? FieldKind::Float
-                        : FieldKind::Integer;
-                break;
-            case Expr::LitTrue:
-            case Expr::LitFalse:
-                t = FieldKind::Boolean;
-                break;
-            case Expr::LitKeyword:
-                t = e.text == QLatin1String("CURRENT_DATE")   ? FieldKind::Date
-                    : e.text == QLatin1String("CURRENT_TIME") ? FieldKind::Time
-                                                              : FieldKind::Unknown;
-                break;
-            case Expr::LitNull:
-                break;
-            }
+            t = LiteralType(e);
             break;
         case Expr::Column:
-            if (e.qualifier.isEmpty())
-                qualifyIfAmbiguous(e, sc);
-            t = lookup(sc, e.qualifier, e.text);
+            t = columnType(e, sc);
             break;
         case Expr::Param:
             break;
         case Expr::Paren:
             t = expr(e.args[0], sc);
             break;
-        case Expr::Unary: {
-            const FieldKind a = expr(e.args[0], sc);
-            t = e.text == QLatin1String("NOT") ? FieldKind::Boolean : a;
+        case Expr::Unary:
+            t = expr(e.args[0], sc);
+            if (e.text == QLatin1String("NOT"))
+                t = FieldKind::Boolean;
             break;
-        }
         case Expr::Binary:
             t = binary(p, sc);
             break;
-        case Expr::Between: {
-            const FieldKind a = expr(e.args[0], sc);
-            const FieldKind lo = expr(e.args[1], sc);
-            const FieldKind hi = expr(e.args[2], sc);
-            coerce(e.args[1], a);
-            coerce(e.args[2], a);
-            coerce(e.args[0], lo != FieldKind::Unknown && lo != FieldKind::Text ? lo : hi);
-            t = FieldKind::Boolean;
+        case Expr::Between:
+            t = between(e, sc);
             break;
-        }
-        case Expr::In: {
-            const FieldKind a = expr(e.args[0], sc);
-            for (size_t i = 1; i < e.args.size(); ++i) {
-                expr(e.args[i], sc);
-                coerce(e.args[i], a);
-            }
-            if (e.select)
-                subqueryType(*e.select, sc);
-            t = FieldKind::Boolean;
+        case Expr::In:
+            t = inList(e, sc);
             break;
-        }
         case Expr::Like:
             for (ExprP& a : e.args) {
                 expr(a, sc);
@@ -445,27 +410,9 @@ private:
         case Expr::Cast:
             t = cast(e, sc);
             break;
-        case Expr::Case: {
-            size_t i = 0;
-            FieldKind base = FieldKind::Unknown;
-            if (e.hasBase)
-                base = expr(e.args[i++], sc);
-            const size_t whenEnd = e.args.size() - (e.hasElse ? 1 : 0);
-            for (; i < whenEnd; i += 2) {
-                expr(e.args[i], sc);
-                if (e.hasBase)
-                    coerce(e.args[i], base);
-                const FieldKind r = expr(e.args[i + 1], sc);
-                if (t == FieldKind::Unknown)
-                    t = r;
-            }
-            if (e.hasElse) {
-                const FieldKind r = expr(e.args.back(), sc);
-                if (t == FieldKind::Unknown)
-                    t = r;
-            }
+        case Expr::Case:
+            t = caseType(e, sc);
             break;
-        }
         case Expr::Subquery:
             t = subqueryType(*e.select, sc);
             break;
@@ -481,7 +428,83 @@ private:
         return t;
     }
 
-    FieldKind binary(ExprP& p, const Scope* sc)
+    [[gnu::noinline]] static FieldKind LiteralType(const Expr& e)
+    {
+        switch (e.lit) {
+        case Expr::LitString:
+            return FieldKind::Text;
+        case Expr::LitNumber:
+            return e.text.contains(QLatin1Char('.')) || e.text.contains(QLatin1Char('e'), Qt::CaseInsensitive)
+                       ? FieldKind::Float
+                       : FieldKind::Integer;
+        case Expr::LitTrue:
+        case Expr::LitFalse:
+            return FieldKind::Boolean;
+        case Expr::LitKeyword:
+            return e.text == QLatin1String("CURRENT_DATE")   ? FieldKind::Date
+                   : e.text == QLatin1String("CURRENT_TIME") ? FieldKind::Time
+                                                             : FieldKind::Unknown;
+        case Expr::LitNull:
+            break;
+        }
+        return FieldKind::Unknown;
+    }
+
+    [[gnu::noinline]] FieldKind columnType(Expr& e, const Scope* sc) const
+    {
+        if (e.qualifier.isEmpty())
+            qualifyIfAmbiguous(e, sc);
+        return lookup(sc, e.qualifier, e.text);
+    }
+
+    [[gnu::noinline]] FieldKind between(Expr& e, const Scope* sc)
+    {
+        const FieldKind a = expr(e.args[0], sc);
+        const FieldKind lo = expr(e.args[1], sc);
+        const FieldKind hi = expr(e.args[2], sc);
+        coerce(e.args[1], a);
+        coerce(e.args[2], a);
+        coerce(e.args[0], lo != FieldKind::Unknown && lo != FieldKind::Text ? lo : hi);
+        return FieldKind::Boolean;
+    }
+
+    [[gnu::noinline]] FieldKind inList(Expr& e, const Scope* sc)
+    {
+        const FieldKind a = expr(e.args[0], sc);
+        for (size_t i = 1; i < e.args.size(); ++i) {
+            expr(e.args[i], sc);
+            coerce(e.args[i], a);
+        }
+        if (e.select)
+            subqueryType(*e.select, sc);
+        return FieldKind::Boolean;
+    }
+
+    [[gnu::noinline]] FieldKind caseType(Expr& e, const Scope* sc)
+    {
+        FieldKind t = FieldKind::Unknown;
+        size_t i = 0;
+        FieldKind base = FieldKind::Unknown;
+        if (e.hasBase)
+            base = expr(e.args[i++], sc);
+        const size_t whenEnd = e.args.size() - (e.hasElse ? 1 : 0);
+        for (; i < whenEnd; i += 2) {
+            expr(e.args[i], sc);
+            if (e.hasBase)
+                coerce(e.args[i], base);
+            const FieldKind r = expr(e.args[i + 1], sc);
+            if (t == FieldKind::Unknown)
+                t = r;
+        }
+        if (e.hasElse) {
+            const FieldKind r = expr(e.args.back(), sc);
+            if (t == FieldKind::Unknown)
+                t = r;
+        }
+        return t;
+    }
+
+    [[gnu::noinline]] FieldKind binary(ExprP& p, const Scope* sc)
     {
         Expr& e = *p;
         const QString& op = e.text;
@@ -522,7 +545,7 @@ private:
         return FieldKind::Integer;  // bit operators
     }
 
-    FieldKind function(Expr& e, const Scope* sc)
+    [[gnu::noinline]] FieldKind function(Expr& e, const Scope* sc)
     {
         std::vector<FieldKind> types;
         for (ExprP& a : e.args)
@@ -559,7 +582,7 @@ private:
         return FieldKind::Unknown;
     }
 
-    FieldKind cast(Expr& e, const Scope* sc)
+    [[gnu::noinline]] FieldKind cast(Expr& e, const Scope* sc)
     {
         expr(e.args[0], sc);
         int width = 0;
@@ -1013,6 +1036,14 @@ private:
     QString print(const Expr& e, int minPrecedence) const
     {
         QString s = printBare(e);
+        if (!e.collate.isEmpty() || e.selective || precedence(e) < minPrecedence)
+            return decorate(e, std::move(s), minPrecedence);
+        return s;
+    }
+
+    // The collation, the search hint and the parentheses around a printed expression.
+    [[gnu::noinline]] QString decorate(const Expr& e, QString s, int minPrecedence) const
+    {
         if (!e.collate.isEmpty())
             s += QStringLiteral(" COLLATE ") + e.collate;
         if (e.selective)
@@ -1161,37 +1192,27 @@ private:
         }
     }
 
-    QString printBare(const Expr& e) const
+    [[gnu::noinline]] QString printBare(const Expr& e) const
     {
         switch (e.kind) {
         case Expr::Literal:
             return printLiteral(e);
         case Expr::Column:
-            return e.qualifier.isEmpty() ? QuoteName(e.text) : QuoteName(e.qualifier) + QLatin1Char('.') + QuoteName(e.text);
+            return printColumn(e);
         case Expr::Param:
             return e.text.isEmpty() ? QStringLiteral("?") : QLatin1Char(':') + e.text;
-        case Expr::Unary: {
-            if (e.text == QLatin1String("NOT"))
-                return QStringLiteral("NOT ") + print(*e.args[0], 3);
-            const QString inner = print(*e.args[0], 11);
-            return e.text + (inner.startsWith(e.text) ? QStringLiteral(" ") : QString()) + inner;
-        }
-        case Expr::Binary: {
-            const int p = precedence(e);
-            QStringList terms{print(*e.args[0], p)};
-            for (size_t i = 1; i < e.args.size(); ++i)
-                terms << print(*e.args[i], p + 1);
-            return Chain(terms, QLatin1Char(' ') + e.text + QLatin1Char(' '));
-        }
+        case Expr::Unary:
+            return printUnary(e);
+        case Expr::Binary:
+            return printBinary(e);
         case Expr::Between:
-            return print(*e.args[0], 5) + (e.negated ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN ")) +
-                   print(*e.args[1], 5) + QStringLiteral(" AND ") + print(*e.args[2], 5);
+            return printBetween(e);
         case Expr::In:
             return printIn(e);
         case Expr::Like:
             return printLike(e);
         case Expr::IsNull:
-            return print(*e.args[0], 5) + (e.negated ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL"));
+            return printIsNull(e);
         case Expr::Func:
             return printFunction(e);
         case Expr::Cast:
@@ -1199,23 +1220,69 @@ private:
         case Expr::Case:
             return printCase(e);
         case Expr::Subquery:
-            return QLatin1Char('(') + printSelect(*e.select) + QLatin1Char(')');
         case Expr::Exists:
-            return (e.negated ? QStringLiteral("NOT EXISTS (") : QStringLiteral("EXISTS (")) + printSelect(*e.select) +
-                   QLatin1Char(')');
+            return printSubquery(e);
         case Expr::Paren:
-            return QLatin1Char('(') + print(*e.args[0], 0) + QLatin1Char(')');
-        case Expr::Concat: {
-            QStringList parts;
-            concatParts(e, &parts);
-            return QLatin1Char('(') + parts.join(QStringLiteral(" || ")) + QLatin1Char(')');
-        }
+            return printParen(e);
+        case Expr::Concat:
+            return printConcat(e);
         }
         return QString();
     }
 
-    // These forms are printed apart from printBare, whose frame is paid once per level of
-    // nesting: inlined there, they made it several times larger.
+    [[gnu::noinline]] static QString printColumn(const Expr& e)
+    {
+        return e.qualifier.isEmpty() ? QuoteName(e.text) : QuoteName(e.qualifier) + QLatin1Char('.') + QuoteName(e.text);
+    }
+
+    [[gnu::noinline]] QString printUnary(const Expr& e) const
+    {
+        if (e.text == QLatin1String("NOT"))
+            return QStringLiteral("NOT ") + print(*e.args[0], 3);
+        const QString inner = print(*e.args[0], 11);
+        return e.text + (inner.startsWith(e.text) ? QStringLiteral(" ") : QString()) + inner;
+    }
+
+    [[gnu::noinline]] QString printBinary(const Expr& e) const
+    {
+        const int p = precedence(e);
+        QStringList terms{print(*e.args[0], p)};
+        for (size_t i = 1; i < e.args.size(); ++i)
+            terms << print(*e.args[i], p + 1);
+        return Chain(terms, QLatin1Char(' ') + e.text + QLatin1Char(' '));
+    }
+
+    [[gnu::noinline]] QString printBetween(const Expr& e) const
+    {
+        return print(*e.args[0], 5) + (e.negated ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN ")) +
+               print(*e.args[1], 5) + QStringLiteral(" AND ") + print(*e.args[2], 5);
+    }
+
+    [[gnu::noinline]] QString printIsNull(const Expr& e) const
+    {
+        return print(*e.args[0], 5) + (e.negated ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL"));
+    }
+
+    [[gnu::noinline]] QString printSubquery(const Expr& e) const
+    {
+        const QString open = e.kind == Expr::Subquery ? QStringLiteral("(")
+                             : e.negated              ? QStringLiteral("NOT EXISTS (")
+                                                      : QStringLiteral("EXISTS (");
+        return open + printSelect(*e.select) + QLatin1Char(')');
+    }
+
+    [[gnu::noinline]] QString printParen(const Expr& e) const
+    {
+        return QLatin1Char('(') + print(*e.args[0], 0) + QLatin1Char(')');
+    }
+
+    [[gnu::noinline]] QString printConcat(const Expr& e) const
+    {
+        QStringList parts;
+        concatParts(e, &parts);
+        return QLatin1Char('(') + parts.join(QStringLiteral(" || ")) + QLatin1Char(')');
+    }
+
     [[gnu::noinline]] QString printLiteral(const Expr& e) const
     {
         switch (e.lit) {
@@ -1336,7 +1403,7 @@ private:
         return s;
     }
 
-    QString printCore(const Select& s) const
+    [[gnu::noinline]] QString printCore(const Select& s) const
     {
         QStringList items;
         for (const SelectItem& it : s.items) {
@@ -1377,7 +1444,7 @@ private:
         return out;
     }
 
-    QString printSelect(const Select& s) const
+    [[gnu::noinline]] QString printSelect(const Select& s) const
     {
         QString out = printCore(s);
         for (const auto& part : s.compound)

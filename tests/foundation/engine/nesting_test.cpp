@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kTooDeep = QStringLiteral("Az utasítás túl mélyen egymásba ágyazott (legfeljebb 200 szint).");
+const QString kTooDeep = QStringLiteral("Az utasítás túl mélyen egymásba ágyazott (legfeljebb 100 szint).");
 
 QString Nested(const char* open, const char* inner, const char* close, int levels)
 {
@@ -152,8 +152,7 @@ TEST(Nesting, EveryFormStopsAtTheLimitAndNotBefore)
     }
 }
 
-// AddressSanitizer makes frames several times larger, and so does a build without
-// optimisation.
+// AddressSanitizer makes frames larger, and so does a build without optimisation.
 #if defined(__SANITIZE_ADDRESS__)
 #define MORZSA_ASAN 1
 #elif defined(__has_feature)
@@ -162,7 +161,7 @@ TEST(Nesting, EveryFormStopsAtTheLimitAndNotBefore)
 #endif
 #endif
 #ifdef MORZSA_ASAN
-constexpr int kAsanScale = 4;
+constexpr int kAsanScale = 2;
 #else
 constexpr int kAsanScale = 1;
 #endif
