@@ -73,7 +73,7 @@ std::vector<Token> Tokenize(const QString& s)
                 text += s[i++];
             }
             if (!closed)
-                throw ParseError{QStringLiteral("unterminated literal")};
+                throw ParseError{QStringLiteral("lezáratlan idézőjel")};
             add(c == QLatin1Char('\'') ? Token::String : Token::QuotedName, text, begin, i);
             continue;
         }
@@ -138,7 +138,7 @@ std::vector<Token> Tokenize(const QString& s)
             ++i;
             continue;
         }
-        throw ParseError{QStringLiteral("unexpected character %1").arg(c)};
+        throw ParseError{QStringLiteral("váratlan karakter: %1").arg(c)};
     }
     Token end;
     end.begin = end.end = n;
@@ -206,7 +206,7 @@ public:
         if (t.is("SELECT") || t.sym("(")) {
             st->kind = Statement::SelectStmt;
             st->select = selectStatement();
-        } else if (t.is("INSERT")) {
+        } else if (t.is("INSERT") || t.is("REPLACE")) {
             insert(*st);
         } else if (t.is("UPDATE")) {
             update(*st);
@@ -258,6 +258,19 @@ private:
         Parser& m_p;
     };
 
+    static int Height(const Window& w)
+    {
+        int h = 0;
+        for (const ExprP& e : w.partitionBy)
+            h = std::max(h, e->height);
+        for (const OrderItem& o : w.orderBy)
+            h = std::max(h, o.expr->height);
+        for (const FrameBound* b : {&w.start, &w.end})
+            if (b->offset)
+                h = std::max(h, b->offset->height);
+        return h + 1;
+    }
+
     // A chain "a + b + c ..." grows the tree without recursing; each node is measured as it
     // is made, so that no tree taller than the limit is ever built.
     static void measure(Select& s)
@@ -281,6 +294,8 @@ private:
         for (const ExprP& g : s.groupBy)
             expr(g);
         expr(s.having);
+        for (const auto& w : s.windows)
+            child(Height(*w.second));
         for (const auto& part : s.compound)
             child(part.second->height);
         for (const OrderItem& o : s.orderBy)
@@ -302,8 +317,8 @@ private:
     [[noreturn]] void fail() const
     {
         const Token& t = peek();
-        throw ParseError{t.kind == Token::End ? QStringLiteral("unexpected end of statement")
-                                              : QStringLiteral("near \"%1\"").arg(m_text.mid(t.begin, t.end - t.begin))};
+        throw ParseError{t.kind == Token::End ? QStringLiteral("váratlanul véget ér")
+                                              : QStringLiteral("hiba itt: \"%1\"").arg(m_text.mid(t.begin, t.end - t.begin))};
     }
 
     bool accept(const char* keyword)
@@ -392,25 +407,7 @@ private:
         }
         if (accept("ORDER")) {
             expect("BY");
-            do {
-                OrderItem item;
-                item.expr = expr();
-                item.collate = item.expr->collate;
-                item.expr->collate.clear();
-                if (accept("ASC"))
-                    item.direction = QStringLiteral("ASC");
-                else if (accept("DESC"))
-                    item.direction = QStringLiteral("DESC");
-                if (accept("NULLS")) {
-                    if (accept("FIRST"))
-                        item.nulls = QStringLiteral("NULLS FIRST");
-                    else {
-                        expect("LAST");
-                        item.nulls = QStringLiteral("NULLS LAST");
-                    }
-                }
-                s->orderBy.push_back(std::move(item));
-            } while (acceptSym(","));
+            s->orderBy = orderTerms();
         }
         if (accept("LIMIT")) {
             s->limit = expr();
@@ -423,6 +420,100 @@ private:
         }
         measure(*s);
         return s;
+    }
+
+    std::vector<OrderItem> orderTerms()
+    {
+        std::vector<OrderItem> terms;
+        do {
+            OrderItem item;
+            item.expr = expr();
+            item.collate = item.expr->collate;
+            item.expr->collate.clear();
+            if (accept("ASC"))
+                item.direction = QStringLiteral("ASC");
+            else if (accept("DESC"))
+                item.direction = QStringLiteral("DESC");
+            if (accept("NULLS")) {
+                if (accept("FIRST"))
+                    item.nulls = QStringLiteral("NULLS FIRST");
+                else {
+                    expect("LAST");
+                    item.nulls = QStringLiteral("NULLS LAST");
+                }
+            }
+            terms.push_back(std::move(item));
+        } while (acceptSym(","));
+        return terms;
+    }
+
+    // The inside of OVER (...) or of WINDOW name AS (...).
+    void windowBody(Window& w)
+    {
+        if (aliasAhead() && !peek().is("PARTITION") && !peek().is("ORDER") && !peek().is("ROWS") && !peek().is("RANGE") &&
+            !peek().is("GROUPS"))
+            w.name = name();
+        if (accept("PARTITION")) {
+            expect("BY");
+            do
+                w.partitionBy.push_back(expr());
+            while (acceptSym(","));
+        }
+        if (accept("ORDER")) {
+            expect("BY");
+            w.orderBy = orderTerms();
+        }
+        if (peek().is("ROWS") || peek().is("RANGE") || peek().is("GROUPS")) {
+            w.frameUnit = take().text.toUpper();
+            if (accept("BETWEEN")) {
+                w.start = frameBound();
+                expect("AND");
+                w.end = frameBound();
+            } else {
+                w.start = frameBound();
+            }
+            if (accept("EXCLUDE")) {
+                if (accept("NO")) {
+                    expect("OTHERS");
+                    w.exclude = QStringLiteral("NO OTHERS");
+                } else if (accept("CURRENT")) {
+                    expect("ROW");
+                    w.exclude = QStringLiteral("CURRENT ROW");
+                } else if (accept("GROUP")) {
+                    w.exclude = QStringLiteral("GROUP");
+                } else {
+                    expect("TIES");
+                    w.exclude = QStringLiteral("TIES");
+                }
+            }
+        }
+    }
+
+    FrameBound frameBound()
+    {
+        FrameBound b;
+        if (accept("UNBOUNDED")) {
+            if (accept("PRECEDING")) {
+                b.kind = QStringLiteral("UNBOUNDED PRECEDING");
+            } else {
+                expect("FOLLOWING");
+                b.kind = QStringLiteral("UNBOUNDED FOLLOWING");
+            }
+            return b;
+        }
+        if (accept("CURRENT")) {
+            expect("ROW");
+            b.kind = QStringLiteral("CURRENT ROW");
+            return b;
+        }
+        b.offset = operators(0);
+        if (accept("PRECEDING")) {
+            b.kind = QStringLiteral("PRECEDING");
+        } else {
+            expect("FOLLOWING");
+            b.kind = QStringLiteral("FOLLOWING");
+        }
+        return b;
     }
 
     std::unique_ptr<Select> selectCore()
@@ -504,6 +595,17 @@ private:
         }
         if (accept("HAVING"))
             s->having = expr();
+        if (accept("WINDOW")) {
+            do {
+                QString n = name();
+                expect("AS");
+                expectSym("(");
+                auto w = std::make_unique<Window>();
+                windowBody(*w);
+                expectSym(")");
+                s->windows.emplace_back(n, std::move(w));
+            } while (acceptSym(","));
+        }
         measure(*s);
         return s;
     }
@@ -536,6 +638,10 @@ private:
         int h = e->select ? e->select->height : 0;
         for (const ExprP& a : e->args)
             h = std::max(h, a->height);
+        if (e->filter)
+            h = std::max(h, e->filter->height);
+        if (e->over)
+            h = std::max(h, Height(*e->over));
         e->height = h + 1;
         if (e->height > kMaxNesting)
             tooDeep();
@@ -964,7 +1070,32 @@ private:
             while (acceptSym(","));
         }
         expectSym(")");
+        if ((peek().is("FILTER") && peek(1).sym("(")) || peek().is("OVER"))
+            windowParts(*e);
         return finish(std::move(e));
+    }
+
+    // f(...) FILTER (WHERE ...) OVER (...), or OVER name.
+    void windowParts(Expr& e)
+    {
+        if (peek().is("FILTER") && peek(1).sym("(")) {
+            m_pos += 2;
+            expect("WHERE");
+            e.filter = expr();
+            expectSym(")");
+        }
+        if (!accept("OVER"))
+            return;
+        e.over = std::make_unique<Window>();
+        if (acceptSym("(")) {
+            windowBody(*e.over);
+            expectSym(")");
+        } else if (aliasAhead()) {
+            e.over->name = name();
+            e.over->bare = true;
+        } else {
+            fail();
+        }
     }
 
     // TRIM([BOTH|LEADING|TRAILING] [chars] FROM text), or TRIM(text[, chars]).
@@ -989,10 +1120,27 @@ private:
 
     // ---- Commands ------------------------------------------------------------------------
 
+    // INSERT OR REPLACE, UPDATE OR IGNORE, ...
+    void conflictClause(Statement& st)
+    {
+        if (!accept("OR"))
+            return;
+        for (const char* c : {"REPLACE", "IGNORE", "ABORT", "FAIL", "ROLLBACK"}) {
+            if (accept(c)) {
+                st.conflict = QString::fromLatin1(c);
+                return;
+            }
+        }
+        fail();
+    }
+
     void insert(Statement& st)
     {
         st.kind = Statement::Insert;
-        take();
+        if (take().is("REPLACE"))
+            st.conflict = QStringLiteral("REPLACE");
+        else
+            conflictClause(st);
         expect("INTO");
         st.table = tableName();
         if (acceptSym("(")) {
@@ -1001,7 +1149,10 @@ private:
             while (acceptSym(","));
             expectSym(")");
         }
-        if (accept("VALUES")) {
+        if (accept("DEFAULT")) {
+            expect("VALUES");
+            st.defaultValues = true;
+        } else if (accept("VALUES")) {
             do {
                 expectSym("(");
                 std::vector<ExprP> row;
@@ -1020,6 +1171,7 @@ private:
     {
         st.kind = Statement::Update;
         take();
+        conflictClause(st);
         st.table = tableName();
         if (!peek().is("SET"))
             st.alias = optionalAlias();
@@ -1046,15 +1198,19 @@ private:
             st.where = expr();
     }
 
-    // The rest of a column or table definition up to "," or ")" at this level.
+    // The rest of a column or table definition up to "," or ")" at this level, or to the end
+    // of ALTER TABLE ... ADD.
     QString rawUntilListEnd(bool* primaryKey)
     {
         QStringList parts;
         int depth = 0;
         for (;;) {
             const Token& t = peek();
-            if (t.kind == Token::End)
-                fail();
+            if (t.kind == Token::End || t.sym(";")) {
+                if (depth > 0)
+                    fail();
+                break;
+            }
             if (depth == 0 && (t.sym(",") || t.sym(")")))
                 break;
             if (t.sym("("))

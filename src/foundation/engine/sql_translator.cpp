@@ -199,19 +199,28 @@ public:
         try {
             st = Parse(m_text);
         } catch (const ParseError& e) {
-            if (e.tooDeep) {
-                // The engine's parser would not take it either, and its own error is less clear.
-                m_out.error = e.message;
+            // Handed on as it is, the engine would run it without the dialect's dates and "+":
+            // it would store or return wrong values without a word.
+            m_out.error = e.tooDeep ? e.message : QStringLiteral("Az utasítás nem értelmezhető (%1).").arg(e.message);
+            return std::move(m_out);
+        }
+        if (st->kind == Statement::Other) {
+            // Only the engine's own commands, which hold no values of the dialect, run as written.
+            static const QRegularExpression word(QStringLiteral("^\\s*(\\w*)"));
+            const QString first = word.match(m_text).captured(1).toUpper();
+            static const QStringList engineCommands = {
+                QStringLiteral("PRAGMA"),    QStringLiteral("BEGIN"),   QStringLiteral("COMMIT"),
+                QStringLiteral("ROLLBACK"),  QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE"),
+                QStringLiteral("VACUUM"),    QStringLiteral("ANALYZE"), QStringLiteral("REINDEX")};
+            if (!engineCommands.contains(first) || !st->explain.isEmpty()) {
+                // CREATE VIEW, DROP TRIGGER: the kind of thing is in the second word.
+                const bool twoWords = first == QLatin1String("CREATE") || first == QLatin1String("DROP");
+                const QString shown = m_text.simplified().section(QLatin1Char(' '), 0, twoWords ? 1 : 0).left(40).toUpper();
+                m_out.error = shown.isEmpty() ? QStringLiteral("Az utasítás üres.")
+                                              : QStringLiteral("Ismeretlen utasítás: %1.").arg(shown);
                 return std::move(m_out);
             }
-            st.reset();
-        }
-        if (!st || st->kind == Statement::Other) {
-            // Not of the dialect: the engine reads it as it is, and reports on it.
             m_out.statements.push_back(m_text.toUtf8());
-            const QString first = m_text.trimmed().section(QRegularExpression(QStringLiteral("\\s")), 0, 0).toUpper();
-            m_out.changesSchema = first == QLatin1String("CREATE") || first == QLatin1String("DROP") ||
-                                  first == QLatin1String("ALTER");
             return std::move(m_out);
         }
         if (!st->explain.isEmpty())
@@ -550,10 +559,24 @@ private:
         std::vector<FieldKind> types;
         for (ExprP& a : e.args)
             types.push_back(expr(a, sc));
+        if (e.filter)
+            expr(e.filter, sc);
+        if (e.over)
+            window(*e.over, sc);
         const FieldKind first = types.empty() ? FieldKind::Unknown : types.front();
         const QString f = e.text.toUpper();
-        if (f == QLatin1String("COUNT") || f == QLatin1String("LENGTH") || f == QLatin1String("EXTRACT"))
+        if (f == QLatin1String("COUNT") || f == QLatin1String("LENGTH") || f == QLatin1String("EXTRACT") ||
+            f == QLatin1String("ROW_NUMBER") || f == QLatin1String("RANK") || f == QLatin1String("DENSE_RANK") ||
+            f == QLatin1String("NTILE"))
             return FieldKind::Integer;
+        if (f == QLatin1String("PERCENT_RANK") || f == QLatin1String("CUME_DIST"))
+            return FieldKind::Float;
+        if (f == QLatin1String("LAG") || f == QLatin1String("LEAD") || f == QLatin1String("FIRST_VALUE") ||
+            f == QLatin1String("LAST_VALUE") || f == QLatin1String("NTH_VALUE")) {
+            if (e.args.size() > 2 && (f == QLatin1String("LAG") || f == QLatin1String("LEAD")))
+                coerce(e.args[2], first);  // the default value
+            return first == FieldKind::AutoInc ? FieldKind::Integer : first;
+        }
         if (f == QLatin1String("SUM") || f == QLatin1String("TOTAL"))
             return first == FieldKind::AutoInc ? FieldKind::Integer : IsNumeric(first) ? first : FieldKind::Unknown;
         if (f == QLatin1String("AVG"))
@@ -580,6 +603,18 @@ private:
         if (f == QLatin1String("ABS") || f == QLatin1String("ROUND"))
             return f == QLatin1String("ROUND") ? FieldKind::Float : first;
         return FieldKind::Unknown;
+    }
+
+    void window(Window& w, const Scope* sc)
+    {
+        for (ExprP& p : w.partitionBy)
+            expr(p, sc);
+        for (OrderItem& ob : w.orderBy)
+            if (expr(ob.expr, sc) == FieldKind::Text && ob.collate.isEmpty())
+                ob.collate = QStringLiteral("HU_CI");  // as ORDER BY sorts text
+        for (FrameBound* b : {&w.start, &w.end})
+            if (b->offset)
+                expr(b->offset, sc);
     }
 
     [[gnu::noinline]] FieldKind cast(Expr& e, const Scope* sc)
@@ -660,6 +695,8 @@ private:
             expr(g, &sc);
         if (s.having)
             expr(s.having, &sc);
+        for (auto& w : s.windows)
+            window(*w.second, &sc);
         for (auto& part : s.compound)
             select(*part.second, parent, nullptr, nullptr);
 
@@ -800,7 +837,9 @@ private:
                     write(st.select->items[i].expr, targets[i]);
         }
 
-        QString s = QStringLiteral("INSERT INTO ") + QuoteName(st.table);
+        QString s = (st.conflict.isEmpty() ? QStringLiteral("INSERT INTO ")
+                                           : QStringLiteral("INSERT OR %1 INTO ").arg(st.conflict)) +
+                    QuoteName(st.table);
         if (!st.columns.isEmpty()) {
             QStringList names;
             for (const QString& c : st.columns)
@@ -809,6 +848,8 @@ private:
         }
         if (st.select) {
             s += QLatin1Char(' ') + printSelect(*st.select);
+        } else if (st.defaultValues) {
+            s += QStringLiteral(" DEFAULT VALUES");
         } else {
             QStringList rows;
             for (const auto& row : st.values) {
@@ -835,7 +876,8 @@ private:
         }
         if (st.where)
             expr(st.where, &sc);
-        QString s = QStringLiteral("UPDATE ") + QuoteName(st.table);
+        QString s = QStringLiteral("UPDATE ") +
+                    (st.conflict.isEmpty() ? QString() : QStringLiteral("OR %1 ").arg(st.conflict)) + QuoteName(st.table);
         if (!st.alias.isEmpty())
             s += QStringLiteral(" AS ") + QuoteName(st.alias);
         s += QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
@@ -1374,6 +1416,50 @@ private:
 
     [[gnu::noinline]] QString printFunction(const Expr& e) const
     {
+        return e.filter || e.over ? printCall(e) + printWindowParts(e) : printCall(e);
+    }
+
+    [[gnu::noinline]] QString printWindowParts(const Expr& e) const
+    {
+        QString s;
+        if (e.filter)
+            s += QStringLiteral(" FILTER (WHERE ") + print(*e.filter, 0) + QLatin1Char(')');
+        if (e.over)
+            s += QStringLiteral(" OVER ") +
+                 (e.over->bare ? QuoteName(e.over->name) : QLatin1Char('(') + printWindow(*e.over) + QLatin1Char(')'));
+        return s;
+    }
+
+    QString printWindow(const Window& w) const
+    {
+        QStringList parts;
+        if (!w.name.isEmpty())
+            parts << QuoteName(w.name);
+        if (!w.partitionBy.empty()) {
+            QStringList p;
+            for (const ExprP& e : w.partitionBy)
+                p << print(*e, 0);
+            parts << QStringLiteral("PARTITION BY ") + p.join(QStringLiteral(", "));
+        }
+        if (!w.orderBy.empty())
+            parts << QStringLiteral("ORDER BY ") + printOrderTerms(w.orderBy);
+        if (!w.frameUnit.isEmpty()) {
+            const auto bound = [this](const FrameBound& b) {
+                return b.offset ? print(*b.offset, 0) + QLatin1Char(' ') + b.kind : b.kind;
+            };
+            QString f = w.frameUnit + QLatin1Char(' ') +
+                        (w.end.kind.isEmpty() ? bound(w.start)
+                                              : QStringLiteral("BETWEEN ") + bound(w.start) + QStringLiteral(" AND ") +
+                                                    bound(w.end));
+            if (!w.exclude.isEmpty())
+                f += QStringLiteral(" EXCLUDE ") + w.exclude;
+            parts << f;
+        }
+        return parts.join(QLatin1Char(' '));
+    }
+
+    QString printCall(const Expr& e) const
+    {
         const QString f = e.text.toUpper();
         QStringList args;
         for (const ExprP& a : e.args)
@@ -1441,7 +1527,29 @@ private:
         }
         if (s.having)
             out += QStringLiteral(" HAVING ") + print(*s.having, 0);
+        if (!s.windows.empty()) {
+            QStringList w;
+            for (const auto& [name, window] : s.windows)
+                w << QuoteName(name) + QStringLiteral(" AS (") + printWindow(*window) + QLatin1Char(')');
+            out += QStringLiteral(" WINDOW ") + w.join(QStringLiteral(", "));
+        }
         return out;
+    }
+
+    QString printOrderTerms(const std::vector<OrderItem>& items) const
+    {
+        QStringList terms;
+        for (const OrderItem& ob : items) {
+            QString t = print(*ob.expr, ob.collate.isEmpty() ? 0 : 11);
+            if (!ob.collate.isEmpty())
+                t += QStringLiteral(" COLLATE ") + ob.collate;
+            if (!ob.direction.isEmpty())
+                t += QLatin1Char(' ') + ob.direction;
+            if (!ob.nulls.isEmpty())
+                t += QLatin1Char(' ') + ob.nulls;
+            terms << t;
+        }
+        return terms.join(QStringLiteral(", "));
     }
 
     [[gnu::noinline]] QString printSelect(const Select& s) const
@@ -1449,20 +1557,8 @@ private:
         QString out = printCore(s);
         for (const auto& part : s.compound)
             out += QLatin1Char(' ') + part.first + QLatin1Char(' ') + printCore(*part.second);
-        if (!s.orderBy.empty()) {
-            QStringList terms;
-            for (const OrderItem& ob : s.orderBy) {
-                QString t = print(*ob.expr, ob.collate.isEmpty() ? 0 : 11);
-                if (!ob.collate.isEmpty())
-                    t += QStringLiteral(" COLLATE ") + ob.collate;
-                if (!ob.direction.isEmpty())
-                    t += QLatin1Char(' ') + ob.direction;
-                if (!ob.nulls.isEmpty())
-                    t += QLatin1Char(' ') + ob.nulls;
-                terms << t;
-            }
-            out += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
-        }
+        if (!s.orderBy.empty())
+            out += QStringLiteral(" ORDER BY ") + printOrderTerms(s.orderBy);
         if (s.limit)
             out += QStringLiteral(" LIMIT ") + print(*s.limit, 0);
         if (s.offset)
