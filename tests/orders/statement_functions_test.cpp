@@ -78,7 +78,7 @@ const std::vector<StatementSource>& Sources()
         {"CustomerSearchList",
          [] {
              CustomerList m;
-             m.setCondition(CustomerList::SearchCondition(kTyped));
+             m.setSearch(kTyped);
              m.setOrder(QStringLiteral("telefon"));
              m.open();
              return m.sql();
@@ -127,7 +127,8 @@ TEST_P(StatementFunctionsTest, ParsesAndRuns)
     if (s.opened)
         return;
     const QVariantMap params = {{QStringLiteral("pugyfel"), 1},          {QStringLiteral("prendeles"), 1},
-                                {QStringLiteral("pnyomtato"), 1},        {QStringLiteral("pdatum"), QDate(2024, 5, 10)}};
+                                {QStringLiteral("pnyomtato"), 1},        {QStringLiteral("pdatum"), QDate(2024, 5, 10)},
+                                {QStringLiteral("keres"), QStringLiteral("%KOV%")}};
     Query q;
     q.setSql(text);
     for (auto it = params.begin(); it != params.end(); ++it)
