@@ -122,7 +122,8 @@ void IniFile::parse(const QByteArray& data)
         const bool header = t.startsWith(QLatin1Char('['));
         const bool comment = t.startsWith(QLatin1Char(';'));
         const qsizetype eq = t.indexOf(QLatin1Char('='));
-        if (header && (damaged || !t.contains(QLatin1Char(']')))) {
+        // "[]" names no section: its lines would join the one before when written back.
+        if (header && (damaged || !t.contains(QLatin1Char(']')) || t.mid(1, t.indexOf(QLatin1Char(']')) - 1).trimmed().isEmpty())) {
             lost = true;
             damaged = true;
         }
@@ -362,7 +363,11 @@ bool IniFile::flush()
     // the buffer Qt would commit the cut file as if it were whole.
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    const QByteArray bytes = ToWin1250(text);
+    QByteArray bytes = ToWin1250(text);
+    // A file that begins with these bytes is read back as UTF-8: an empty first line keeps
+    // text that happens to start so in Windows-1250.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.prepend("\r\n");
     if (out.write(bytes) != bytes.size()) {
         out.cancelWriting();
         out.commit();

@@ -261,6 +261,30 @@ TEST_F(IniFileTest, ALineBreakOrControlCharacterInAValueCannotBreakTheFile)
               QStringLiteral("Hello [Screen] FontSize=12 x y\tz"));
 }
 
+// Files the fuzzer found: what one write puts down, the next read must take back as it was.
+TEST_F(IniFileTest, WhatIsWrittenReadsBackTheSame)
+{
+    struct Case {
+        const char* what;
+        QByteArray content;
+    } const cases[] = {
+        {"text before the first section that starts like a UTF-8 mark", "\r\n\xEF\xBB\xBFkorte\r\n[Adatbazis]\r\nNev=\xe9rt\xe9k\r\n"},
+        {"a section without a name", "[Screen]\r\nLeft=5\r\n[]\r\nLeft=-3\r\n[Adatbazis]\r\nNev=\xe9rt\xe9k\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(c.content);
+        {
+            IniFile ini(path());
+            ASSERT_TRUE(ini.writeInteger(QStringLiteral("Screen"), QStringLiteral("Top"), 7));
+        }
+        IniFile again(path());
+        EXPECT_EQ(again.readString(QStringLiteral("Adatbazis"), QStringLiteral("Nev")), QString::fromUtf8("érték"));
+        EXPECT_EQ(again.readInteger(QStringLiteral("Screen"), QStringLiteral("Left"), 5), 5);
+        EXPECT_EQ(again.readInteger(QStringLiteral("Screen"), QStringLiteral("Top"), 0), 7);
+    }
+}
+
 TEST_F(IniFileTest, DeleteEraseAndBatchedWrites)
 {
     writeBytes("[Adatbazis]\r\nConStr1=a;b;\r\nConStr2=c;d;\r\n[database]\r\npath=/old\r\n");

@@ -14,6 +14,11 @@ struct StrictCase {
     const char* error;  // of the query; null: it runs
 };
 
+void PrintTo(const StrictCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const StrictCase kCases[] = {
     // Values written take the column's stored form.
     {"InsertOrReplaceStoresTheDate",
