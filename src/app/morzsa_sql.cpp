@@ -1,6 +1,7 @@
 // morzsa-sql: runs statements against a data folder through the program's own engine.
 //   morzsa-sql FOLDER [-p name=value]... [STATEMENT]...
 //   morzsa-sql --create FOLDER [--demo]   (deletion password: UjTorolJelszo of Morzsa.ini)
+//   morzsa-sql --check FOLDER             (exit 0 sound, 1 problems found, 2 could not check)
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 
+#include "foundation/core/folder_check.h"
 #include "foundation/core/schema.h"
 #include "foundation/core/settings.h"
 #include "foundation/core/sql_script.h"
@@ -72,8 +74,29 @@ QVariant ParamValue(const QString& text)
 int Usage()
 {
     Err(QStringLiteral("usage: morzsa-sql FOLDER [-p name=value]... [STATEMENT]...\n"
-                       "       morzsa-sql --create FOLDER [--demo]"));
+                       "       morzsa-sql --create FOLDER [--demo]\n"
+                       "       morzsa-sql --check FOLDER"));
     return 2;
+}
+
+// The report goes to standard output; a check that could not run says why on standard error.
+int CheckFolder(const QString& folder)
+{
+    const QString connection = QStringLiteral("morzsa-check");
+    QTextStream out(stdout);
+    out.setEncoding(QStringConverter::Utf8);
+    try {
+        const FolderCheck check = CheckDataFolder(OpenEngine(folder, connection));
+        CloseEngine(connection);
+        out << FolderCheckReport(check);
+        return check.verdict();
+    } catch (const SqlError& e) {
+        CloseEngine(connection);
+        out << QStringLiteral("Eredmény: NEM ELLENŐRIZHETŐ\n");
+        out.flush();
+        Err(QStringLiteral("Az ellenőrzés nem futott le: ") + e.message());
+        return 2;
+    }
 }
 
 }  // namespace
@@ -84,6 +107,12 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return Usage();
+
+    if (args.removeAll(QStringLiteral("--check")) > 0) {
+        if (args.size() != 1 || args.first().startsWith(QLatin1String("--")))
+            return Usage();
+        return CheckFolder(args.first());
+    }
 
     // The options of --create may come in any order; what is left is the folder.
     if (args.contains(QStringLiteral("--create"))) {

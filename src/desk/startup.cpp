@@ -12,6 +12,45 @@
 #include "foundation/ui/messages.h"
 #include "printing/printer_profile.h"
 
+namespace {
+
+// The lines of the settings file that could not be read are named together with what is
+// left of the database list, since the lost lines may have held an entry: the start goes
+// on only when the operator agrees. With no entry left there is nothing to start.
+bool ConfirmDroppedSettingsLines(QWidget* parent)
+{
+    IniFile& ini = Settings();
+    const QStringList dropped = ini.droppedLines();
+    if (dropped.isEmpty())
+        return true;
+    constexpr int kListed = 10;
+    QStringList shown = dropped.mid(0, kListed);
+    if (dropped.size() > kListed)
+        shown << QStringLiteral("... és még %1 sor").arg(dropped.size() - kListed);
+    QString text = QStringLiteral("A beállítási fájl sérült, ezeket a sorait a program kihagyta:\r\n%1\r\n%2\r\n")
+                       .arg(QDir::toNativeSeparators(ini.fileName()), shown.join(QStringLiteral("\r\n")));
+
+    QStringList left;
+    for (const DatabaseEntry& e : ReadDatabaseList(ini))
+        left << e.name + QStringLiteral(" (") + QDir::toNativeSeparators(e.folder) + QLatin1Char(')');
+    const QString oldPath = ini.readString(QStringLiteral("database"), QStringLiteral("path")).trimmed();
+    if (left.isEmpty() && !oldPath.isEmpty())
+        left << QDir::toNativeSeparators(oldPath);
+    if (left.isEmpty()) {
+        ShowError(text + QStringLiteral("Az adatbázisok listájából nem maradt használható bejegyzés, ezért a program "
+                                        "nem indul el, és a fájlt nem írja felül."),
+                  parent);
+        return false;
+    }
+    text += QStringLiteral("Megmaradt adatbázisok:\r\n%1\r\n"
+                           "A fájl mostani tartalma az első mentés előtt Morzsa.ini.bak néven megmarad.\r\n"
+                           "Folytatja az indítást?")
+                .arg(left.join(QStringLiteral("\r\n")));
+    return AskYesNo(text, QStringLiteral("Megerősítés"), parent);
+}
+
+}  // namespace
+
 bool IsDefaultTestFolder(const QString& folder)
 {
     return QDir::cleanPath(folder) == QDir::cleanPath(ConfigFolder() + QStringLiteral("/Data"));
@@ -92,16 +131,31 @@ bool WriteDemoPrinterProfiles()
 
 bool OpenStartDatabase(QWidget* parent)
 {
-    // On a first start the default test folder exists, so that choosing it creates it.
     IniFile& ini = Settings();
-    if (!ini.valueExists(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1")) &&
+    if (ini.readFailed()) {
+        ShowError(QStringLiteral("A beállítási fájl nem olvasható, ezért a program nem indul el, és a fájlt nem "
+                                 "írja felül:\r\n%1\r\n%2")
+                      .arg(QDir::toNativeSeparators(ini.fileName()), ini.readError()),
+                  parent);
+        return false;
+    }
+    if (!ConfirmDroppedSettingsLines(parent))
+        return false;
+    // On a first start the default test folder exists, so that choosing it creates it.
+    if (ini.droppedLines().isEmpty() && !ini.valueExists(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1")) &&
         ini.readString(QStringLiteral("database"), QStringLiteral("path")).isEmpty())
         QDir().mkpath(ConfigFolder() + QStringLiteral("/Data"));
 
-    if (!LoadSettings([parent](const QStringList& names, const QStringList& entries, const QString& title) {
-            return ChooseDatabase(names, entries, title, parent);
-        }))
+    QString refusal;
+    if (!LoadSettings(
+            [parent](const QStringList& names, const QStringList& entries, const QString& title) {
+                return ChooseDatabase(names, entries, title, parent);
+            },
+            &refusal)) {
+        if (!refusal.isEmpty())
+            ShowError(refusal, parent);
         return false;
+    }
 
     if (!EnsureDatabase(Beall.AdatUtvonal, parent))
         return false;

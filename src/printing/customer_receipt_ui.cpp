@@ -17,6 +17,11 @@ void PrintCustomerReceipt(int rendeles, int profileNumber, QWidget* parent)
         PrintGraphicReceipt(rendeles, Beall.NyomtatPld, parent);
         return;
     }
+    // Said once, not once per copy.
+    TNyomtato profile;
+    bool found = false;
+    if (!ProfileForPrintout(profileNumber, &profile, &found, parent))
+        return;
     const QStringList lines = ComposeCustomerReceiptText(*OpenReceiptQuery(rendeles));
     for (int copy = 0; copy < Beall.NyomtatPld; ++copy)
         PrintTextLines(profileNumber, lines, parent);
@@ -27,7 +32,10 @@ void PrintGraphicReceipt(int rendeles, int copies, QWidget* parent)
     ReportDefinition report = TqrNyomBlokk(rendeles);
     report.copies = copies;
     TNyomtato profile;
-    if (LoadPrinterProfile(1, &profile) && !profile.nyomtato_nev.isEmpty()) {
+    bool found = false;
+    if (!ProfileForPrintout(1, &profile, &found, parent))
+        return;
+    if (found && !profile.nyomtato_nev.isEmpty()) {
         const QString printer = ChoosePrinterName(profile.nyomtato_nev, InstalledPrinterNames(), QString());
         if (!printer.isEmpty()) {
             QString error;

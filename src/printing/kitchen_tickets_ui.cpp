@@ -26,8 +26,11 @@ void PrintKitchenTickets(int rendeles, QWidget* parent)
         // A printer that is not installed (or none named) gives the default printer, the
         // same for every ticket, rather than whichever printer the previous ticket had.
         TNyomtato profile;
+        bool found = false;
+        if (!ProfileForPrintout(p, &profile, &found, parent))
+            continue;
         QString printer;
-        if (LoadPrinterProfile(p, &profile) && !profile.nyomtato_nev.isEmpty())
+        if (found && !profile.nyomtato_nev.isEmpty())
             printer = ChoosePrinterName(profile.nyomtato_nev, InstalledPrinterNames(), QString());
         QString error;
         if (!PrintReport(report, printer, &error))

@@ -1,6 +1,7 @@
 #include "printing/print_text_ui.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPrinter>
 #include <QVariantMap>
 
@@ -11,10 +12,25 @@
 #include "printing/raw_text.h"
 #include "printing/tfrm_nyomtatkep.h"
 
+bool ProfileForPrintout(int number, TNyomtato* profile, bool* found, QWidget* parent)
+{
+    QString problem;
+    const ProfileLookup lookup = FindPrinterProfile(number, profile, &problem);
+    *found = lookup == ProfileLookup::Found;
+    if (lookup != ProfileLookup::Unreadable)
+        return true;
+    ShowError(QStringLiteral("A nyomtatók beállítása nem olvasható, a nyomtatás elmarad:\r\n%1\r\n%2")
+                  .arg(QDir::toNativeSeparators(ProfileFileName()), problem),
+              parent);
+    return false;
+}
+
 bool PrintTextLines(int profileNumber, const QStringList& lines, QWidget* parent)
 {
     TNyomtato profile;
-    const bool found = LoadPrinterProfile(profileNumber, &profile);
+    bool found = false;
+    if (!ProfileForPrintout(profileNumber, &profile, &found, parent))
+        return false;
     const int edge = found ? profile.szeles : 40;
 
     bool print = false;

@@ -6,6 +6,12 @@ class QPrinter;
 class QWidget;
 struct TNyomtato;
 
+// The profile a printout goes to, read afresh. When Nyomtato.csv is there but cannot be
+// read, an error box ("Hiba") names the file and why, and the result is false: the printout
+// is not made, since with nothing set it would go to the wrong printer or none.
+// *found as LoadPrinterProfile.
+bool ProfileForPrintout(int number, TNyomtato* profile, bool* found, QWidget* parent = nullptr);
+
 // Every text printout goes through here: the lines (as the receipt printer should show
 // them) are previewed in "Blokknyomtatás" and, on "Nyomtat", printed on the profile by its
 // print type. Without the profile the preview has no "Nyomtat". The caller's list is not

@@ -339,10 +339,12 @@ QByteArray WriteProfileFile(const std::vector<ProfileRow>& rows)
     return out;
 }
 
-std::vector<ProfileRow> ReadProfileFile(const QByteArray& bytes, int* skipped)
+std::vector<ProfileRow> ReadProfileFile(const QByteArray& bytes, int* skipped, bool* headerRead)
 {
     std::vector<ProfileRow> rows;
     int bad = 0;
+    if (headerRead)
+        *headerRead = false;
     const QStringList lines = SplitFileLines(FromWin1250(bytes));
 
     // Captions that name a field: the standard ones, and those the definition block gives.
@@ -411,6 +413,8 @@ std::vector<ProfileRow> ReadProfileFile(const QByteArray& bytes, int* skipped)
             *skipped = int(lines.size() - at);
         return rows;
     }
+    if (headerRead)
+        *headerRead = true;
 
     for (; at < lines.size(); ++at) {
         if (lines[at].isEmpty())
@@ -473,16 +477,47 @@ bool SaveProfileRows(const std::vector<ProfileRow>& rows, QString* error)
     return true;
 }
 
-bool LoadPrinterProfile(int number, TNyomtato* profile)
+ProfileLookup FindPrinterProfile(int number, TNyomtato* profile, QString* problem)
 {
     *profile = TNyomtato();
-    for (const ProfileRow& row : LoadProfileRows()) {
+    if (problem)
+        problem->clear();
+    const auto unreadable = [&](const QString& why) {
+        if (problem)
+            *problem = why;
+        return ProfileLookup::Unreadable;
+    };
+    QFile file(ProfileFileName());
+    if (!file.exists())
+        return ProfileLookup::Missing;
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable(file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return unreadable(file.errorString());
+    int skipped = 0;
+    bool headerRead = false;
+    const std::vector<ProfileRow> rows = ReadProfileFile(bytes, &skipped, &headerRead);
+    // The editor always writes the header: a file without one was cut short or is not ours.
+    if (!headerRead)
+        return unreadable(QStringLiteral("Nincs benne olvasható fejléc sor."));
+    for (const ProfileRow& row : rows) {
         if (row.number() == number) {
             *profile = row.profile();
-            return true;
+            return ProfileLookup::Found;
         }
     }
-    return false;
+    // The profile may be one of the lines that could not be read.
+    if (skipped > 0)
+        return unreadable(QStringLiteral("A(z) %1. nyomtató nincs az olvasható sorai között, %2 sora nem olvasható.")
+                              .arg(number)
+                              .arg(skipped));
+    return ProfileLookup::Missing;
+}
+
+bool LoadPrinterProfile(int number, TNyomtato* profile)
+{
+    return FindPrinterProfile(number, profile) == ProfileLookup::Found;
 }
 
 void InstallPrinterProfileHooks()

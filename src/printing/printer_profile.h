@@ -73,15 +73,22 @@ void SetDisplayNames(ProfileRow& row);
 QString ProfileFileName();  // ConfigFolder() + "/Nyomtato.csv"
 QByteArray WriteProfileFile(const std::vector<ProfileRow>& rows);
 // Reads what it can: a line that cannot be read (an unterminated quote, a number that is
-// not a number) is left out and the others are kept. `skipped` counts the lines left out.
-std::vector<ProfileRow> ReadProfileFile(const QByteArray& bytes, int* skipped = nullptr);
+// not a number) is left out and the others are kept. `skipped` counts the lines left out;
+// `headerRead` tells whether a header line naming the columns was found.
+std::vector<ProfileRow> ReadProfileFile(const QByteArray& bytes, int* skipped = nullptr, bool* headerRead = nullptr);
 // From the file in the settings folder; empty when it does not exist. *exists tells.
 std::vector<ProfileRow> LoadProfileRows(bool* exists = nullptr);
 // Replaces the file in one step (the old one stays whole when writing fails).
 bool SaveProfileRows(const std::vector<ProfileRow>& rows, QString* error = nullptr);
 
-// Reads Nyomtato.csv afresh and gives the profile of that number; false (and an empty
-// record) when the file or the number is missing.
+// Reads Nyomtato.csv afresh and gives the profile of that number. Missing when there is no
+// file or no such profile; Unreadable when the file is there but cannot be read, has no
+// readable header line, or lacks the profile while some of its lines could not be read
+// (the profile may be one of them). The record is empty unless Found; *problem says why
+// the file is unreadable.
+enum class ProfileLookup { Found, Missing, Unreadable };
+ProfileLookup FindPrinterProfile(int number, TNyomtato* profile, QString* problem = nullptr);
+// FindPrinterProfile(...) == Found.
 bool LoadPrinterProfile(int number, TNyomtato* profile);
 
 // Lets the shared list routines (PrintHeaderBlock, PrintFooterBlock) take profile 1's

@@ -14,6 +14,7 @@
 #include "foundation/ui/messages.h"
 #include "foundation/ui/report_preview.h"
 #include "foundation/ui/report_printer.h"
+#include "printing/print_text_ui.h"
 #include "printing/printer_profile.h"
 #include "printing/raw_text.h"
 #include "printing/tfrm_nyombeall.h"
@@ -90,7 +91,10 @@ int AskReportOutput(QWidget* parent)
 void OutputReport(const ReportDefinition& report, ReportOutputKind kind, const ReportSource* query, QWidget* parent)
 {
     TNyomtato profile;
-    if (LoadPrinterProfile(1, &profile) && !profile.nyomtato_nev.isEmpty()) {
+    bool found = false;
+    if (!ProfileForPrintout(1, &profile, &found, parent))
+        return;
+    if (found && !profile.nyomtato_nev.isEmpty()) {
         const QString printer = ChoosePrinterName(profile.nyomtato_nev, InstalledPrinterNames(), QString());
         if (!printer.isEmpty()) {
             if (!Beall.ElobbNyomkep) {

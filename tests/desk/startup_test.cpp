@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include "desk/startup.h"
 #include "foundation/core/ini_file.h"
 #include "foundation/core/password.h"
@@ -15,6 +17,7 @@
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
 #include "printing/printer_profile.h"
+#include "read_right.h"
 #include "scripted_responder.h"
 #include "test_environment.h"
 
@@ -230,4 +233,87 @@ TEST_F(StartupTest, AFolderThatCannotBeWrittenFailsTheStartWithAClearBox)
         << dialogs.last().text.toStdString();
     EXPECT_EQ(FileHash(blocker.fileName()), before);
     EXPECT_EQ(QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"bolt"}));
+}
+
+TEST_F(StartupTest, ADamagedSettingsFileNeverLosesTheRealDatabaseEntry)
+{
+    QTemporaryDir shop;
+    CreateDataFolder(shop.path(), {});
+    const QByteArray entry = "ConStr1=Bolt;" + QFile::encodeName(shop.path()) + ";";
+    const QByteArray whole = "[Adatbazis]\r\n" + entry + "\r\n";
+    const QByteArray noise = whole + "[Screen]\r\nLe\x01" "ft=5\r\n" + QByteArray(8, '\0');
+    QByteArray cutEntry = whole;
+    cutEntry.insert(cutEntry.indexOf(';') + 3, '\0');
+
+    enum Kind { File, NoReadRight, FolderInPlace };
+    const struct {
+        const char* what;
+        Kind kind;
+        QByteArray content;
+        bool goOn;             // the operator's answer, when asked
+        const char* box;       // the one box shown
+        QStringList says;      // in its text
+        bool starts;
+    } cases[] = {
+        {"noise beside a whole entry", File, noise, true, "yesno", {"4. sor: Le?ft=5", "5. sor: ????????", "Bolt ("}, true},
+        {"noise beside a whole entry, the operator stops", File, noise, false, "yesno", {"Bolt ("}, false},
+        {"NUL inside ConStr1's line", File, cutEntry, false, "error", {"2. sor: ConStr1=Bolt;", "nem maradt"}, false},
+        {"no read right", NoReadRight, whole, false, "error", {"nem olvasható"}, false},
+        {"a folder in its place", FolderInPlace, {}, false, "error", {"nem olvasható"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir config;
+        qputenv("MORZSA_CONFIG_DIR", config.path().toUtf8());
+        const QString ini = config.filePath(QStringLiteral("Morzsa.ini"));
+        if (c.kind == FolderInPlace) {
+            ASSERT_TRUE(QDir().mkdir(ini));
+        } else {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        {
+            std::optional<ReadRightTaken> taken;
+            if (c.kind == NoReadRight)
+                taken.emplace(ini);
+            InitFolders();  // the settings file is read here, as at start
+        }
+        Beall = TBeall();
+
+        ScriptedResponder dialogs;
+        if (QLatin1String(c.box) == QLatin1String("yesno"))
+            c.goOn ? dialogs.yes() : dialogs.no();
+        else
+            dialogs.ok();
+        EXPECT_EQ(OpenStartDatabase(nullptr), c.starts);
+        ASSERT_EQ(dialogs.kinds(), QStringList(QString::fromLatin1(c.box)));
+        for (const QString& part : c.says)
+            EXPECT_TRUE(dialogs.last().text.contains(part)) << part.toStdString() << "\n" << dialogs.last().text.toStdString();
+        // No default folder was made for the list's defaults.
+        EXPECT_FALSE(QFileInfo::exists(config.filePath(QStringLiteral("Data"))));
+
+        if (c.starts) {
+            EXPECT_EQ(Beall.AdatUtvonal, shop.path());
+            CloseEngine();
+            // The end of the run writes what was read, and keeps the damaged file beside it.
+            ASSERT_TRUE(SaveSettings());
+            IniFile saved(ini);
+            EXPECT_EQ(saved.readSection(QStringLiteral("Adatbazis")), QStringList(QStringLiteral("ConStr1")));
+            EXPECT_EQ(saved.readString(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1")),
+                      QString::fromUtf8(entry.mid(8)));
+            QFile bak(ini + QStringLiteral(".bak"));
+            ASSERT_TRUE(bak.open(QIODevice::ReadOnly));
+            EXPECT_EQ(bak.readAll(), c.content);
+        } else if (c.kind == FolderInPlace) {
+            EXPECT_TRUE(QFileInfo(ini).isDir());
+        } else {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), c.content);
+            EXPECT_FALSE(QFileInfo::exists(ini + QStringLiteral(".bak")));
+        }
+        EXPECT_EQ(QDir(config.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  c.starts ? QStringList({"Html", "Morzsa.ini", "Morzsa.ini.bak"}) : QStringList({"Morzsa.ini"}));
+    }
 }

@@ -108,6 +108,11 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_TRUE(QDir().mkpath(temp()));
+        // Open to others like /tmp: a test that reads as "nobody" must reach its own files.
+        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther |
+                          QFile::ReadGroup | QFile::ExeGroup;
+        QFile::setPermissions(m_dir.path(), open);
+        QFile::setPermissions(temp(), open);
         ASSERT_TRUE(QDir().mkpath(m_dir.path() + QStringLiteral("/run")));
         QFile::setPermissions(m_dir.path() + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         // The user's own settings, which the tests must neither read into their runs nor change.

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -17,15 +18,37 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// No text line of a settings file holds a control character (a tab aside): such a byte is
+// damage, a NUL most often, left by a write that was cut off.
+bool isControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != u'\t') || (u >= 0x7F && u < 0xA0);
+}
+
 // A value is one line of the file: a line break typed into a setting would otherwise
-// start a new key or section when the file is read again.
+// start a new key or section when the file is read again, and any other control
+// character would make the line read as damaged.
 QString oneLine(const QString& value)
 {
     QString v = value;
     v.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    v.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    v.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    for (QChar& c : v)
+        if (isControl(c))
+            c = QLatin1Char(' ');
     return v;
+}
+
+// A left-out line as the operator is shown it: control characters as "?", not too long.
+QString shown(const QString& line)
+{
+    QString out = line;
+    for (QChar& c : out)
+        if (isControl(c))
+            c = QLatin1Char('?');
+    out = out.trimmed();
+    constexpr int kShown = 60;
+    return out.size() > kShown ? out.left(kShown) + QStringLiteral("...") : out;
 }
 
 }  // namespace
@@ -39,29 +62,83 @@ void IniFile::reload()
 {
     m_sections.clear();
     m_dirty = false;
+    m_readState = ReadState::Missing;
+    m_readError.clear();
+    m_dropped.clear();
+    m_backedUp = false;
     if (m_fileName.isEmpty())
         return;
     QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.exists())
         return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_readState = ReadState::Failed;
+        m_readError = file.errorString();
+        return;
+    }
+    const qint64 size = file.size();
     const QByteArray data = file.readAll();
-    // A text file never holds a NUL byte; anything that does is not ours to read.
-    if (data.contains('\0'))
+    if (file.error() != QFileDevice::NoError || data.size() < size) {
+        m_readState = ReadState::Failed;
+        m_readError = file.error() != QFileDevice::NoError
+                          ? file.errorString()
+                          : QStringLiteral("csak %1 bájt olvasható a %2 bájtból").arg(data.size()).arg(size);
         return;
+    }
+    m_readState = ReadState::Read;
+    parse(data);
+}
 
-    const QString text = data.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(data.mid(3))
-                                                        : FromWin1250(data);
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    const QStringList lines = text.split(lineBreak);
+void IniFile::parse(const QByteArray& data)
+{
+    const bool utf8 = data.startsWith("\xEF\xBB\xBF");
+    const QByteArray body = utf8 ? data.mid(3) : data;
 
     Section* current = nullptr;
-    for (const QString& line : lines) {
+    bool lost = false;  // under a damaged section name: the section of the line is unknown
+    int number = 0;
+    qsizetype start = 0;
+    while (start < body.size()) {
+        qsizetype end = start;
+        while (end < body.size() && body[end] != '\r' && body[end] != '\n')
+            ++end;
+        const QByteArray bytes = body.mid(start, end - start);
+        start = end + (end + 1 < body.size() && body[end] == '\r' && body[end + 1] == '\n' ? 2 : 1);
+        ++number;
+
+        bool damaged = false;
+        QString line;
+        if (utf8) {
+            QStringDecoder decoder(QStringDecoder::Utf8);
+            line = decoder(bytes);
+            damaged = decoder.hasError();
+        } else {
+            line = FromWin1250(bytes);
+        }
+        damaged = damaged || std::any_of(line.begin(), line.end(), isControl);
         const QString t = line.trimmed();
-        if (t.isEmpty())
+        if (!damaged && t.isEmpty())
             continue;
-        if (t.startsWith(QLatin1Char('['))) {
+        const bool header = t.startsWith(QLatin1Char('['));
+        const bool comment = t.startsWith(QLatin1Char(';'));
+        const qsizetype eq = t.indexOf(QLatin1Char('='));
+        // "[]" names no section: its lines would join the one before when written back.
+        if (header && (damaged || !t.contains(QLatin1Char(']')) || t.mid(1, t.indexOf(QLatin1Char(']')) - 1).trimmed().isEmpty())) {
+            lost = true;
+            damaged = true;
+        }
+        // Text that is neither a setting nor a comment is noise or a line cut short; before
+        // the first section anything is kept as it stood.
+        if (current && !header && !comment && eq <= 0)
+            damaged = true;
+        if (damaged || (lost && !comment && !header)) {
+            m_dropped << QStringLiteral("%1. sor: %2").arg(number).arg(shown(line));
+            continue;
+        }
+        if (header) {
             const qsizetype close = t.indexOf(QLatin1Char(']'));
-            const QString name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+            const QString name = t.mid(1, close - 1).trimmed();
+            lost = false;
             current = findSection(name);
             if (!current) {
                 m_sections.push_back(Section{name, {}});
@@ -74,8 +151,7 @@ void IniFile::reload()
             m_sections.push_back(Section{QString(), {}});
             current = &m_sections.back();
         }
-        const qsizetype eq = t.indexOf(QLatin1Char('='));
-        if (eq <= 0 || t.startsWith(QLatin1Char(';')) || current->name.isEmpty()) {
+        if (eq <= 0 || comment || current->name.isEmpty()) {
             current->entries.push_back(Entry{t, QString(), true});
             continue;
         }
@@ -234,9 +310,34 @@ bool IniFile::changed()
     return m_batch > 0 ? true : flush();
 }
 
+bool IniFile::keepBackup()
+{
+    if (!m_backupOnWrite || m_backedUp)
+        return true;
+    QFile old(m_fileName);
+    if (old.exists()) {
+        if (!old.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = old.readAll();
+        if (old.error() != QFileDevice::NoError)
+            return false;
+        QSaveFile copy(m_fileName + QStringLiteral(".bak"));
+        if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || copy.write(bytes) != bytes.size()) {
+            copy.cancelWriting();
+            copy.commit();
+            return false;
+        }
+        if (!copy.commit())
+            return false;
+    }
+    m_backedUp = true;
+    return true;
+}
+
 bool IniFile::flush()
 {
-    if (m_fileName.isEmpty())
+    // Settings that could not be read are not ours to replace.
+    if (m_fileName.isEmpty() || m_readState == ReadState::Failed)
         return false;
     QString text;
     bool first = true;
@@ -253,6 +354,8 @@ bool IniFile::flush()
     }
 
     QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+    if (!keepBackup())
+        return false;
     // Written beside the old file and renamed over it, so that a failed write leaves
     // the old settings whole.
     QSaveFile out(m_fileName);
@@ -260,7 +363,11 @@ bool IniFile::flush()
     // the buffer Qt would commit the cut file as if it were whole.
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    const QByteArray bytes = ToWin1250(text);
+    QByteArray bytes = ToWin1250(text);
+    // A file that begins with these bytes is read back as UTF-8: an empty first line keeps
+    // text that happens to start so in Windows-1250.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.prepend("\r\n");
     if (out.write(bytes) != bytes.size()) {
         out.cancelWriting();
         out.commit();

@@ -77,6 +77,7 @@ void InitFolders(const QString& programFolder)
     g_foldersReady = true;
     // Same object, new file: references taken earlier stay valid.
     settingsObject() = IniFile(g_settingsFile);
+    settingsObject().setBackupOnWrite(true);
 }
 
 QString ProgramFolder()
@@ -139,11 +140,24 @@ void WriteDatabaseList(IniFile& ini, const std::vector<DatabaseEntry>& entries)
 
 // ---- Loading and saving --------------------------------------------------------------------
 
-bool LoadSettings(const DatabaseChooser& chooser)
+bool LoadSettings(const DatabaseChooser& chooser, QString* refusal)
 {
     IniFile& ini = Settings();
     const QString config = ConfigFolder();
     const TBeall defaults;
+    const auto refuse = [&](const QString& why) {
+        if (refusal)
+            *refusal = why;
+        return false;
+    };
+    if (refusal)
+        refusal->clear();
+    if (ini.readFailed())
+        return refuse(QStringLiteral("A beállítási fájl nem olvasható:\r\n%1\r\n%2")
+                          .arg(QDir::toNativeSeparators(ini.fileName()), ini.readError()));
+    // Lines left out may have held the list: its defaults would then take the place of the
+    // real folders, and the next order would go into an empty database.
+    const bool listCertain = ini.droppedLines().isEmpty();
 
     // 1. HTML export folder.
     const QString htmlFolder = config + QStringLiteral("/Html");
@@ -155,7 +169,7 @@ bool LoadSettings(const DatabaseChooser& chooser)
     if (!oldPath.trimmed().isEmpty()) {
         ini.writeString(kListSection, listKey(1), QStringLiteral("1. Éles adatbázis;") + oldPath + QLatin1Char(';'));
         ini.deleteKey(QStringLiteral("database"), QStringLiteral("path"));
-    } else if (ini.readString(kListSection, listKey(1)).trimmed().isEmpty()) {
+    } else if (listCertain && ini.readString(kListSection, listKey(1)).trimmed().isEmpty()) {
         ini.writeString(kListSection, listKey(1), QStringLiteral("1. Teszt adatbázis;") + config + QStringLiteral("/Data;"));
         if (ini.readString(kListSection, listKey(2)).trimmed().isEmpty())
             ini.writeString(kListSection, listKey(2),
@@ -164,6 +178,10 @@ bool LoadSettings(const DatabaseChooser& chooser)
 
     // 3.-5. The choice of data folder.
     const QStringList entries = readListEntries(ini);
+    if (entries.isEmpty() && !listCertain)
+        return refuse(QStringLiteral("A beállítási fájl sérült, az adatbázisok listájából nem maradt használható "
+                                     "bejegyzés:\r\n%1\r\nA program nem írja felül a fájlt.")
+                          .arg(QDir::toNativeSeparators(ini.fileName())));
     QStringList names;
     for (const QString& entry : entries)
         names << NthField(QStringLiteral(";"), entry, 1);

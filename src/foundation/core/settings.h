@@ -92,8 +92,10 @@ std::vector<DatabaseEntry> ReadDatabaseList(IniFile& ini);
 void WriteDatabaseList(IniFile& ini, const std::vector<DatabaseEntry>& entries);
 
 // The steps of loading the settings file; false when the choice was cancelled. With one
-// entry in the list the chooser is not called.
-bool LoadSettings(const DatabaseChooser& chooser);
+// entry in the list the chooser is not called. A file that could not be read, or whose
+// damaged lines may have held the list, never gets the default entries: with nothing
+// left to choose from it is false as well, and *refusal says why.
+bool LoadSettings(const DatabaseChooser& chooser, QString* refusal = nullptr);
 // Opens the "Morzsa" connection on Beall.AdatUtvonal; false on any error (message in *error).
 // Creates nothing: a folder without morzsa.db, or a database without the program's tables
 // (an empty file), is an error and stays as it was. Adds the search indexes an older

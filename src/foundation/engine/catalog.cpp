@@ -316,11 +316,34 @@ void Reindex(const QSqlDatabase& db, const QString& table)
 
 QString IntegrityCheck(const QSqlDatabase& db)
 {
-    Stmt q(Handle(db), QStringLiteral("PRAGMA integrity_check"));
+    const QStringList problems = IntegrityProblems(db);
+    return problems.isEmpty() ? QStringLiteral("ok") : problems.join(QLatin1Char('\n'));
+}
+
+QStringList IntegrityProblems(const QSqlDatabase& db, int limit)
+{
+    // The full check: every index against its table too, which the Hungarian collations
+    // of this connection make possible.
+    sqlite3* h = Handle(db);
     QStringList problems;
-    while (q.step())
-        problems << q.text(0);
-    return problems.join(QLatin1Char('\n'));
+    try {
+        Stmt q(h, QStringLiteral("PRAGMA integrity_check(%1)").arg(limit));
+        // A row may hold several findings, one a line, under a "*** in database main ***" head.
+        while (q.step())
+            for (const QString& line : q.text(0).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                if (!line.startsWith(QLatin1String("*** ")))
+                    problems << line;
+    } catch (const SqlError& e) {
+        // Damage the check stumbles over is its finding too; anything else (a lock, say)
+        // means it did not run.
+        const int code = sqlite3_errcode(h) & 0xFF;
+        if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB)
+            throw;
+        problems << e.message();
+    }
+    if (problems == QStringList(QStringLiteral("ok")))
+        problems.clear();
+    return problems;
 }
 
 }  // namespace Catalog

@@ -36,4 +36,7 @@ void DropIndex(const QSqlDatabase& db, const QString& table, const QString& inde
 void Reindex(const QSqlDatabase& db, const QString& table);
 // "ok" or the problems the engine found.
 QString IntegrityCheck(const QSqlDatabase& db);
+// The problems the engine's check of the whole file finds (at most `limit`), one per
+// entry; empty when the file is sound. Throws SqlError when the check cannot run.
+QStringList IntegrityProblems(const QSqlDatabase& db, int limit = 100);
 }  // namespace Catalog

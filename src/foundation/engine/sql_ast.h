@@ -28,9 +28,17 @@ QStringList SplitStatements(const QString& text);
 
 struct ParseError {
     QString message;
+    bool tooDeep = false;  // the statement nests deeper than kMaxNesting
 };
 
+// How deep a statement may nest (parentheses, subqueries, CASE, NOT, operator chains). The
+// parser, the translator and the printer recurse once per level; the limit keeps that far
+// from the end of any thread's stack, even with the larger frames of AddressSanitizer. The
+// engine's own parser takes less: about 95 parentheses, or 45 nested calls or subqueries.
+constexpr int kMaxNesting = 100;
+
 struct Select;
+struct Window;
 struct Expr;
 using ExprP = std::unique_ptr<Expr>;
 
@@ -40,12 +48,12 @@ struct Expr {
         Column,    // qualifier, text
         Param,     // text = name ("" for ?)
         Unary,     // text = op, args[0]
-        Binary,    // text = op, args[0], args[1]
+        Binary,    // text = op, args[0], args[1]; AND and OR: all the operands of a chain
         Between,   // args: operand, low, high; negated
         In,        // args[0] operand, args[1..] list, or select; negated
         Like,      // args: operand, pattern [, escape]; negated
         IsNull,    // args[0]; negated = IS NOT NULL
-        Func,      // text = name, args, star, distinct; qualifier = EXTRACT field / TRIM side
+        Func,      // text = name, args, star, distinct, filter, over; qualifier = EXTRACT field / TRIM side
         Cast,      // args[0], text = target type as written
         Case,      // [base] (when, then)* [else]
         Subquery,  // select
@@ -67,8 +75,11 @@ struct Expr {
     bool hasElse = false;
     std::vector<ExprP> args;
     std::unique_ptr<Select> select;
+    ExprP filter;                  // f(...) FILTER (WHERE filter)
+    std::unique_ptr<Window> over;  // f(...) OVER ...
     int begin = -1;  // source span
     int end = -1;
+    int height = 1;  // levels of the tree from here down, this one included
 
     // Filled by the translator.
     FieldKind type = FieldKind::Unknown;
@@ -105,6 +116,23 @@ struct OrderItem {
     QString nulls;      // "", "NULLS FIRST", "NULLS LAST"
 };
 
+struct FrameBound {
+    QString kind;  // "UNBOUNDED PRECEDING", "PRECEDING", "CURRENT ROW", "FOLLOWING", "UNBOUNDED FOLLOWING"
+    ExprP offset;  // n of "n PRECEDING", "n FOLLOWING"
+};
+
+// OVER (...) of a window function, or a definition of the WINDOW clause.
+struct Window {
+    QString name;       // OVER name, or the window this one builds on
+    bool bare = false;  // OVER name, without parentheses
+    std::vector<ExprP> partitionBy;
+    std::vector<OrderItem> orderBy;
+    QString frameUnit;  // "", "ROWS", "RANGE", "GROUPS"
+    FrameBound start;
+    FrameBound end;     // kind empty: a frame without BETWEEN
+    QString exclude;    // "", "NO OTHERS", "CURRENT ROW", "GROUP", "TIES"
+};
+
 struct Select {
     bool distinct = false;
     std::vector<SelectItem> items;
@@ -114,10 +142,12 @@ struct Select {
     ExprP where;
     std::vector<ExprP> groupBy;
     ExprP having;
+    std::vector<std::pair<QString, std::unique_ptr<Window>>> windows;  // WINDOW name AS (...)
     std::vector<std::pair<QString, std::unique_ptr<Select>>> compound;  // UNION ...
     std::vector<OrderItem> orderBy;
     ExprP limit;
     ExprP offset;
+    int height = 1;  // as Expr::height
 };
 
 struct ColumnDef {
@@ -146,6 +176,8 @@ struct Statement {
     Kind kind = Other;
     QString explain;  // "EXPLAIN" or "EXPLAIN QUERY PLAN" in front
     std::unique_ptr<Select> select;  // SelectStmt, Insert ... SELECT
+    QString conflict;  // INSERT OR REPLACE (and REPLACE INTO), UPDATE OR IGNORE ...: "REPLACE", "IGNORE", ...
+    bool defaultValues = false;  // INSERT ... DEFAULT VALUES
     QString table;
     QString alias;
     QStringList columns;                     // Insert
@@ -164,7 +196,7 @@ struct Statement {
 };
 
 // Parses one statement (a trailing ";" allowed). Statements that are not of the dialect
-// (PRAGMA, BEGIN, ...) come back as Other. Throws ParseError.
+// (PRAGMA, BEGIN, CREATE VIEW, ...) come back as Other. Throws ParseError.
 std::unique_ptr<Statement> Parse(const QString& text);
 
 }  // namespace sql

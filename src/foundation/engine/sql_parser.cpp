@@ -1,6 +1,7 @@
 #include "foundation/engine/sql_ast.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace sql {
 
@@ -72,7 +73,7 @@ std::vector<Token> Tokenize(const QString& s)
                 text += s[i++];
             }
             if (!closed)
-                throw ParseError{QStringLiteral("unterminated literal")};
+                throw ParseError{QStringLiteral("lezáratlan idézőjel")};
             add(c == QLatin1Char('\'') ? Token::String : Token::QuotedName, text, begin, i);
             continue;
         }
@@ -137,7 +138,7 @@ std::vector<Token> Tokenize(const QString& s)
             ++i;
             continue;
         }
-        throw ParseError{QStringLiteral("unexpected character %1").arg(c)};
+        throw ParseError{QStringLiteral("váratlan karakter: %1").arg(c)};
     }
     Token end;
     end.begin = end.end = n;
@@ -205,7 +206,7 @@ public:
         if (t.is("SELECT") || t.sym("(")) {
             st->kind = Statement::SelectStmt;
             st->select = selectStatement();
-        } else if (t.is("INSERT")) {
+        } else if (t.is("INSERT") || t.is("REPLACE")) {
             insert(*st);
         } else if (t.is("UPDATE")) {
             update(*st);
@@ -232,6 +233,79 @@ private:
     const QString& m_text;
     std::vector<Token> m_tok;
     size_t m_pos = 0;
+    int m_depth = 0;  // of the parser's own recursion
+
+    [[noreturn]] static void tooDeep()
+    {
+        throw ParseError{
+            QStringLiteral("Az utasítás túl mélyen egymásba ágyazott (legfeljebb %1 szint).").arg(kMaxNesting), true};
+    }
+
+    // One level of recursion for the time of a call: the text "((((((1))))))" nests before
+    // any node is made, so the heights of the nodes alone would be checked too late.
+    class Nesting {
+    public:
+        explicit Nesting(Parser& p) : m_p(p)
+        {
+            if (++m_p.m_depth > kMaxNesting)
+                tooDeep();
+        }
+        ~Nesting() { --m_p.m_depth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& m_p;
+    };
+
+    static int Height(const Window& w)
+    {
+        int h = 0;
+        for (const ExprP& e : w.partitionBy)
+            h = std::max(h, e->height);
+        for (const OrderItem& o : w.orderBy)
+            h = std::max(h, o.expr->height);
+        for (const FrameBound* b : {&w.start, &w.end})
+            if (b->offset)
+                h = std::max(h, b->offset->height);
+        return h + 1;
+    }
+
+    // A chain "a + b + c ..." grows the tree without recursing; each node is measured as it
+    // is made, so that no tree taller than the limit is ever built.
+    static void measure(Select& s)
+    {
+        int h = 0;
+        const auto child = [&h](int height) { h = std::max(h, height); };
+        const auto expr = [&child](const ExprP& e) {
+            if (e)
+                child(e->height);
+        };
+        for (const SelectItem& it : s.items)
+            expr(it.expr);
+        if (s.from.sub)
+            child(s.from.sub->height);
+        for (const JoinClause& j : s.joins) {
+            if (j.table.sub)
+                child(j.table.sub->height);
+            expr(j.on);
+        }
+        expr(s.where);
+        for (const ExprP& g : s.groupBy)
+            expr(g);
+        expr(s.having);
+        for (const auto& w : s.windows)
+            child(Height(*w.second));
+        for (const auto& part : s.compound)
+            child(part.second->height);
+        for (const OrderItem& o : s.orderBy)
+            expr(o.expr);
+        expr(s.limit);
+        expr(s.offset);
+        s.height = h + 1;
+        if (s.height > kMaxNesting)
+            tooDeep();
+    }
 
     const Token& peek(size_t ahead = 0) const
     {
@@ -243,8 +317,8 @@ private:
     [[noreturn]] void fail() const
     {
         const Token& t = peek();
-        throw ParseError{t.kind == Token::End ? QStringLiteral("unexpected end of statement")
-                                              : QStringLiteral("near \"%1\"").arg(m_text.mid(t.begin, t.end - t.begin))};
+        throw ParseError{t.kind == Token::End ? QStringLiteral("váratlanul véget ér")
+                                              : QStringLiteral("hiba itt: \"%1\"").arg(m_text.mid(t.begin, t.end - t.begin))};
     }
 
     bool accept(const char* keyword)
@@ -323,6 +397,7 @@ private:
 
     std::unique_ptr<Select> selectStatement()
     {
+        const Nesting level(*this);
         auto s = selectCore();
         while (peek().is("UNION") || peek().is("EXCEPT") || peek().is("INTERSECT")) {
             QString op = take().text.toUpper();
@@ -332,25 +407,7 @@ private:
         }
         if (accept("ORDER")) {
             expect("BY");
-            do {
-                OrderItem item;
-                item.expr = expr();
-                item.collate = item.expr->collate;
-                item.expr->collate.clear();
-                if (accept("ASC"))
-                    item.direction = QStringLiteral("ASC");
-                else if (accept("DESC"))
-                    item.direction = QStringLiteral("DESC");
-                if (accept("NULLS")) {
-                    if (accept("FIRST"))
-                        item.nulls = QStringLiteral("NULLS FIRST");
-                    else {
-                        expect("LAST");
-                        item.nulls = QStringLiteral("NULLS LAST");
-                    }
-                }
-                s->orderBy.push_back(std::move(item));
-            } while (acceptSym(","));
+            s->orderBy = orderTerms();
         }
         if (accept("LIMIT")) {
             s->limit = expr();
@@ -361,7 +418,102 @@ private:
                 s->limit = expr();
             }
         }
+        measure(*s);
         return s;
+    }
+
+    std::vector<OrderItem> orderTerms()
+    {
+        std::vector<OrderItem> terms;
+        do {
+            OrderItem item;
+            item.expr = expr();
+            item.collate = item.expr->collate;
+            item.expr->collate.clear();
+            if (accept("ASC"))
+                item.direction = QStringLiteral("ASC");
+            else if (accept("DESC"))
+                item.direction = QStringLiteral("DESC");
+            if (accept("NULLS")) {
+                if (accept("FIRST"))
+                    item.nulls = QStringLiteral("NULLS FIRST");
+                else {
+                    expect("LAST");
+                    item.nulls = QStringLiteral("NULLS LAST");
+                }
+            }
+            terms.push_back(std::move(item));
+        } while (acceptSym(","));
+        return terms;
+    }
+
+    // The inside of OVER (...) or of WINDOW name AS (...).
+    void windowBody(Window& w)
+    {
+        if (aliasAhead() && !peek().is("PARTITION") && !peek().is("ORDER") && !peek().is("ROWS") && !peek().is("RANGE") &&
+            !peek().is("GROUPS"))
+            w.name = name();
+        if (accept("PARTITION")) {
+            expect("BY");
+            do
+                w.partitionBy.push_back(expr());
+            while (acceptSym(","));
+        }
+        if (accept("ORDER")) {
+            expect("BY");
+            w.orderBy = orderTerms();
+        }
+        if (peek().is("ROWS") || peek().is("RANGE") || peek().is("GROUPS")) {
+            w.frameUnit = take().text.toUpper();
+            if (accept("BETWEEN")) {
+                w.start = frameBound();
+                expect("AND");
+                w.end = frameBound();
+            } else {
+                w.start = frameBound();
+            }
+            if (accept("EXCLUDE")) {
+                if (accept("NO")) {
+                    expect("OTHERS");
+                    w.exclude = QStringLiteral("NO OTHERS");
+                } else if (accept("CURRENT")) {
+                    expect("ROW");
+                    w.exclude = QStringLiteral("CURRENT ROW");
+                } else if (accept("GROUP")) {
+                    w.exclude = QStringLiteral("GROUP");
+                } else {
+                    expect("TIES");
+                    w.exclude = QStringLiteral("TIES");
+                }
+            }
+        }
+    }
+
+    FrameBound frameBound()
+    {
+        FrameBound b;
+        if (accept("UNBOUNDED")) {
+            if (accept("PRECEDING")) {
+                b.kind = QStringLiteral("UNBOUNDED PRECEDING");
+            } else {
+                expect("FOLLOWING");
+                b.kind = QStringLiteral("UNBOUNDED FOLLOWING");
+            }
+            return b;
+        }
+        if (accept("CURRENT")) {
+            expect("ROW");
+            b.kind = QStringLiteral("CURRENT ROW");
+            return b;
+        }
+        b.offset = operators(0);
+        if (accept("PRECEDING")) {
+            b.kind = QStringLiteral("PRECEDING");
+        } else {
+            expect("FOLLOWING");
+            b.kind = QStringLiteral("FOLLOWING");
+        }
+        return b;
     }
 
     std::unique_ptr<Select> selectCore()
@@ -443,6 +595,18 @@ private:
         }
         if (accept("HAVING"))
             s->having = expr();
+        if (accept("WINDOW")) {
+            do {
+                QString n = name();
+                expect("AS");
+                expectSym("(");
+                auto w = std::make_unique<Window>();
+                windowBody(*w);
+                expectSym(")");
+                s->windows.emplace_back(n, std::move(w));
+            } while (acceptSym(","));
+        }
+        measure(*s);
         return s;
     }
 
@@ -468,15 +632,33 @@ private:
         e->begin = begin;
         return e;
     }
-    ExprP finish(ExprP e)
+    [[gnu::noinline]] ExprP finish(ExprP e)
     {
         e->end = m_tok[m_pos > 0 ? m_pos - 1 : 0].end;
+        int h = e->select ? e->select->height : 0;
+        for (const ExprP& a : e->args)
+            h = std::max(h, a->height);
+        if (e->filter)
+            h = std::max(h, e->filter->height);
+        if (e->over)
+            h = std::max(h, Height(*e->over));
+        e->height = h + 1;
+        if (e->height > kMaxNesting)
+            tooDeep();
         return e;
     }
 
-    ExprP expr() { return orExpr(); }
+    // The expression parser recurses once per level of nesting, and the stack it takes per
+    // level decides how deep a statement can go: the forms that are not on that path are
+    // parsed in functions of their own, whose frames are paid only when they are used.
 
-    ExprP binary(const QString& op, ExprP l, ExprP r)
+    ExprP expr()
+    {
+        const Nesting level(*this);
+        return orExpr();
+    }
+
+    [[gnu::noinline]] ExprP binary(const QString& op, ExprP l, ExprP r)
     {
         auto e = make(Expr::Binary, l->begin);
         e->text = op;
@@ -485,191 +667,215 @@ private:
         return finish(std::move(e));
     }
 
-    ExprP orExpr()
+    // "a OR b OR c ...": one node with all the operands, so that a long list of conditions
+    // stays flat.
+    ExprP chain(const char* op, ExprP (Parser::*operand)())
     {
-        ExprP l = andExpr();
-        while (accept("OR"))
-            l = binary(QStringLiteral("OR"), std::move(l), andExpr());
-        return l;
+        ExprP first = (this->*operand)();
+        if (!peek().is(op))
+            return first;
+        return chainRest(op, operand, std::move(first));
     }
 
-    ExprP andExpr()
+    [[gnu::noinline]] ExprP chainRest(const char* op, ExprP (Parser::*operand)(), ExprP first)
     {
-        ExprP l = notExpr();
-        while (accept("AND"))
-            l = binary(QStringLiteral("AND"), std::move(l), notExpr());
-        return l;
+        auto e = make(Expr::Binary, first->begin);
+        e->text = QString::fromLatin1(op);
+        e->args.push_back(std::move(first));
+        while (accept(op))
+            e->args.push_back((this->*operand)());
+        return finish(std::move(e));
     }
+
+    ExprP orExpr() { return chain("OR", &Parser::andExpr); }
+
+    ExprP andExpr() { return chain("AND", &Parser::notExpr); }
 
     ExprP notExpr()
     {
-        if (peek().is("NOT") && !peek(1).is("EXISTS")) {
-            const int begin = take().begin;
-            auto e = make(Expr::Unary, begin);
-            e->text = QStringLiteral("NOT");
-            e->args.push_back(notExpr());
-            return finish(std::move(e));
-        }
+        if (peek().is("NOT") && !peek(1).is("EXISTS"))
+            return negation();
         return comparison();
+    }
+
+    [[gnu::noinline]] ExprP negation()
+    {
+        const Nesting level(*this);
+        const int begin = take().begin;
+        auto e = make(Expr::Unary, begin);
+        e->text = QStringLiteral("NOT");
+        e->args.push_back(notExpr());
+        return finish(std::move(e));
     }
 
     ExprP comparison()
     {
-        ExprP l = relational();
+        ExprP l = operators(0);
         for (;;) {
             const Token& t = peek();
             if (t.sym("=") || t.sym("==") || t.sym("<>") || t.sym("!=")) {
-                const QString op = take().text == QLatin1String("==") ? QStringLiteral("=") : m_tok[m_pos - 1].text;
-                l = binary(op, std::move(l), relational());
+                l = equality(std::move(l));
                 continue;
             }
-            if (t.is("IS")) {
-                take();
-                const bool neg = accept("NOT");
-                if (accept("NULL")) {
-                    auto e = make(Expr::IsNull, l->begin);
-                    e->negated = neg;
-                    e->args.push_back(std::move(l));
-                    l = finish(std::move(e));
-                } else {
-                    l = binary(neg ? QStringLiteral("IS NOT") : QStringLiteral("IS"), std::move(l), relational());
-                }
+            if (t.is("IS") || t.is("ISNULL") || t.is("NOTNULL")) {
+                l = isTest(std::move(l));
                 continue;
             }
-            if (t.is("ISNULL") || t.is("NOTNULL")) {
-                const bool neg = take().is("NOTNULL");
-                auto e = make(Expr::IsNull, l->begin);
-                e->negated = neg;
-                e->args.push_back(std::move(l));
-                l = finish(std::move(e));
-                continue;
-            }
-            bool neg = false;
-            if (t.is("NOT") && (peek(1).is("IN") || peek(1).is("LIKE") || peek(1).is("GLOB") || peek(1).is("BETWEEN"))) {
-                take();
-                neg = true;
-            }
-            const Token& k = peek();
+            const bool neg =
+                t.is("NOT") && (peek(1).is("IN") || peek(1).is("LIKE") || peek(1).is("GLOB") || peek(1).is("BETWEEN"));
+            const Token& k = peek(neg ? 1 : 0);
             if (k.is("IN")) {
-                take();
-                auto e = make(Expr::In, l->begin);
-                e->negated = neg;
-                e->args.push_back(std::move(l));
-                expectSym("(");
-                if (peek().is("SELECT")) {
-                    e->select = selectStatement();
-                } else if (!peek().sym(")")) {
-                    do
-                        e->args.push_back(expr());
-                    while (acceptSym(","));
-                }
-                expectSym(")");
-                l = finish(std::move(e));
+                l = inList(std::move(l));
                 continue;
             }
             if (k.is("LIKE") || k.is("GLOB")) {
-                auto e = make(Expr::Like, l->begin);
-                e->text = take().text.toUpper();
-                e->negated = neg;
-                e->args.push_back(std::move(l));
-                e->args.push_back(relational());
-                if (accept("ESCAPE"))
-                    e->args.push_back(relational());
-                l = finish(std::move(e));
+                l = like(std::move(l));
                 continue;
             }
             if (k.is("BETWEEN")) {
-                take();
-                auto e = make(Expr::Between, l->begin);
-                e->negated = neg;
-                e->args.push_back(std::move(l));
-                e->args.push_back(relational());
-                expect("AND");
-                e->args.push_back(relational());
-                l = finish(std::move(e));
+                l = between(std::move(l));
                 continue;
             }
-            if (neg)
-                fail();
             return l;
         }
     }
 
-    ExprP relational()
+    [[gnu::noinline]] ExprP equality(ExprP l)
     {
-        ExprP l = bitwise();
-        while (peek().sym("<") || peek().sym("<=") || peek().sym(">") || peek().sym(">=")) {
-            const QString op = take().text;
-            l = binary(op, std::move(l), bitwise());
-        }
-        return l;
+        const QString op = take().text == QLatin1String("==") ? QStringLiteral("=") : m_tok[m_pos - 1].text;
+        return binary(op, std::move(l), operators(0));
     }
 
-    ExprP bitwise()
+    [[gnu::noinline]] ExprP isTest(ExprP l)
     {
-        ExprP l = additive();
-        while (peek().sym("&") || peek().sym("|") || peek().sym("<<") || peek().sym(">>")) {
-            const QString op = take().text;
-            l = binary(op, std::move(l), additive());
+        if (peek().is("ISNULL") || peek().is("NOTNULL")) {
+            const bool neg = take().is("NOTNULL");
+            auto e = make(Expr::IsNull, l->begin);
+            e->negated = neg;
+            e->args.push_back(std::move(l));
+            return finish(std::move(e));
         }
-        return l;
+        take();
+        const bool neg = accept("NOT");
+        if (accept("NULL")) {
+            auto e = make(Expr::IsNull, l->begin);
+            e->negated = neg;
+            e->args.push_back(std::move(l));
+            return finish(std::move(e));
+        }
+        return binary(neg ? QStringLiteral("IS NOT") : QStringLiteral("IS"), std::move(l), operators(0));
     }
 
-    ExprP additive()
+    [[gnu::noinline]] ExprP inList(ExprP l)
     {
-        ExprP l = multiplicative();
-        while (peek().sym("+") || peek().sym("-")) {
-            const QString op = take().text;
-            l = binary(op, std::move(l), multiplicative());
+        auto e = make(Expr::In, l->begin);
+        e->negated = accept("NOT");
+        take();
+        e->args.push_back(std::move(l));
+        expectSym("(");
+        if (peek().is("SELECT")) {
+            e->select = selectStatement();
+        } else if (!peek().sym(")")) {
+            do
+                e->args.push_back(expr());
+            while (acceptSym(","));
         }
-        return l;
+        expectSym(")");
+        return finish(std::move(e));
     }
 
-    ExprP multiplicative()
+    [[gnu::noinline]] ExprP like(ExprP l)
     {
-        ExprP l = concat();
-        while (peek().sym("*") || peek().sym("/") || peek().sym("%")) {
-            const QString op = take().text;
-            l = binary(op, std::move(l), concat());
-        }
-        return l;
+        auto e = make(Expr::Like, l->begin);
+        e->negated = accept("NOT");
+        e->text = take().text.toUpper();
+        e->args.push_back(std::move(l));
+        e->args.push_back(operators(0));
+        if (accept("ESCAPE"))
+            e->args.push_back(operators(0));
+        return finish(std::move(e));
     }
 
-    ExprP concat()
+    [[gnu::noinline]] ExprP between(ExprP l)
+    {
+        auto e = make(Expr::Between, l->begin);
+        e->negated = accept("NOT");
+        take();
+        e->args.push_back(std::move(l));
+        e->args.push_back(operators(0));
+        expect("AND");
+        e->args.push_back(operators(0));
+        return finish(std::move(e));
+    }
+
+    // The operators that bind tighter than comparisons, loosest first.
+    static int OperatorLevel(const Token& t)
+    {
+        static const char* const kLevels[][4] = {
+            {"<", "<=", ">", ">="}, {"&", "|", "<<", ">>"}, {"+", "-"}, {"*", "/", "%"}, {"||"}};
+        if (t.kind != Token::Symbol)
+            return -1;
+        for (int level = 0; level < 5; ++level)
+            for (const char* op : kLevels[level])
+                if (op && t.text == QLatin1String(op))
+                    return level;
+        return -1;
+    }
+
+    // By precedence climbing, each level left-associative (a - b - c is (a - b) - c): the
+    // right operand is read with the operators of higher levels only.
+    ExprP operators(int minLevel)
     {
         ExprP l = unary();
-        while (acceptSym("||"))
-            l = binary(QStringLiteral("||"), std::move(l), unary());
+        for (int level = OperatorLevel(peek()); level >= minLevel; level = OperatorLevel(peek()))
+            l = operation(std::move(l), level);
         return l;
+    }
+
+    [[gnu::noinline]] ExprP operation(ExprP l, int level)
+    {
+        const QString op = take().text;
+        return binary(op, std::move(l), operators(level + 1));
     }
 
     ExprP unary()
     {
-        if (peek().sym("-") || peek().sym("+") || peek().sym("~")) {
-            const Token& t = take();
-            // A signed number stays one literal.
-            if (peek().kind == Token::Number && t.text != QLatin1String("~")) {
-                auto e = make(Expr::Literal, t.begin);
-                e->lit = Expr::LitNumber;
-                e->text = (t.text == QLatin1String("-") ? QStringLiteral("-") : QString()) + take().text;
-                return postfix(finish(std::move(e)));
-            }
-            auto e = make(Expr::Unary, t.begin);
-            e->text = t.text;
-            e->args.push_back(unary());
-            return finish(std::move(e));
-        }
+        if (peek().sym("-") || peek().sym("+") || peek().sym("~"))
+            return signedOperand();
         return postfix(primary());
+    }
+
+    [[gnu::noinline]] ExprP signedOperand()
+    {
+        const Token& t = take();
+        // A signed number stays one literal.
+        if (peek().kind == Token::Number && t.text != QLatin1String("~")) {
+            auto e = make(Expr::Literal, t.begin);
+            e->lit = Expr::LitNumber;
+            e->text = (t.text == QLatin1String("-") ? QStringLiteral("-") : QString()) + take().text;
+            return postfix(finish(std::move(e)));
+        }
+        const Nesting level(*this);
+        auto e = make(Expr::Unary, t.begin);
+        e->text = t.text;
+        e->args.push_back(unary());
+        return finish(std::move(e));
     }
 
     ExprP postfix(ExprP e)
     {
-        while (accept("COLLATE"))
-            e->collate = name();
+        while (peek().is("COLLATE"))
+            collation(*e);
         return e;
     }
 
-    QString typeName()
+    [[gnu::noinline]] void collation(Expr& e)
+    {
+        take();
+        e.collate = name();
+    }
+
+    [[gnu::noinline]] QString typeName()
     {
         QString t = name().toUpper();
         while (peek().kind == Token::Word && !peek().is("PRIMARY") && !peek().is("NOT") && !peek().is("NULL") &&
@@ -695,6 +901,41 @@ private:
     ExprP primary()
     {
         const Token& t = peek();
+        if (t.sym("("))
+            return parenthesised();
+        if (t.kind == Token::Word && !t.is("NULL") && !t.is("TRUE") && !t.is("FALSE") && !t.is("CURRENT_DATE") &&
+            !t.is("CURRENT_TIME") && !t.is("CURRENT_TIMESTAMP")) {
+            if (t.is("CAST") && peek(1).sym("("))
+                return cast();
+            if (t.is("CASE"))
+                return caseExpr();
+            if ((t.is("EXISTS") && peek(1).sym("(")) || (t.is("NOT") && peek(1).is("EXISTS")))
+                return exists();
+            if (peek(1).sym("("))
+                return function();
+        }
+        return term();
+    }
+
+    [[gnu::noinline]] ExprP parenthesised()
+    {
+        const int begin = take().begin;
+        if (peek().is("SELECT")) {
+            auto e = make(Expr::Subquery, begin);
+            e->select = selectStatement();
+            expectSym(")");
+            return finish(std::move(e));
+        }
+        auto e = make(Expr::Paren, begin);
+        e->args.push_back(expr());
+        expectSym(")");
+        return finish(std::move(e));
+    }
+
+    // Literals, parameters and column references.
+    [[gnu::noinline]] ExprP term()
+    {
+        const Token& t = peek();
         const int begin = t.begin;
         switch (t.kind) {
         case Token::String: {
@@ -715,28 +956,13 @@ private:
             return finish(std::move(e));
         }
         case Token::Symbol:
-            if (t.sym("(")) {
-                take();
-                if (peek().is("SELECT")) {
-                    auto e = make(Expr::Subquery, begin);
-                    e->select = selectStatement();
-                    expectSym(")");
-                    return finish(std::move(e));
-                }
-                auto e = make(Expr::Paren, begin);
-                e->args.push_back(expr());
-                expectSym(")");
-                return finish(std::move(e));
-            }
+        case Token::End:
             fail();
         case Token::QuotedName:
             return columnRef();
         case Token::Word:
             break;
-        case Token::End:
-            fail();
         }
-
         if (t.is("NULL") || t.is("TRUE") || t.is("FALSE")) {
             auto e = make(Expr::Literal, begin);
             e->lit = t.is("NULL") ? Expr::LitNull : t.is("TRUE") ? Expr::LitTrue : Expr::LitFalse;
@@ -749,49 +975,52 @@ private:
             e->text = take().text.toUpper();
             return finish(std::move(e));
         }
-        if (t.is("CAST") && peek(1).sym("(")) {
-            m_pos += 2;
-            auto e = make(Expr::Cast, begin);
-            e->args.push_back(expr());
-            expect("AS");
-            e->text = typeName();
-            expectSym(")");
-            return finish(std::move(e));
-        }
-        if (t.is("CASE")) {
-            take();
-            auto e = make(Expr::Case, begin);
-            if (!peek().is("WHEN")) {
-                e->hasBase = true;
-                e->args.push_back(expr());
-            }
-            while (accept("WHEN")) {
-                e->args.push_back(expr());
-                expect("THEN");
-                e->args.push_back(expr());
-            }
-            if (accept("ELSE")) {
-                e->hasElse = true;
-                e->args.push_back(expr());
-            }
-            expect("END");
-            return finish(std::move(e));
-        }
-        if ((t.is("EXISTS") && peek(1).sym("(")) || (t.is("NOT") && peek(1).is("EXISTS"))) {
-            auto e = make(Expr::Exists, begin);
-            e->negated = accept("NOT");
-            take();
-            expectSym("(");
-            e->select = selectStatement();
-            expectSym(")");
-            return finish(std::move(e));
-        }
-        if (peek(1).sym("("))
-            return function();
         return columnRef();
     }
 
-    ExprP columnRef()
+    [[gnu::noinline]] ExprP cast()
+    {
+        auto e = make(Expr::Cast, peek().begin);
+        m_pos += 2;
+        e->args.push_back(expr());
+        expect("AS");
+        e->text = typeName();
+        expectSym(")");
+        return finish(std::move(e));
+    }
+
+    [[gnu::noinline]] ExprP caseExpr()
+    {
+        auto e = make(Expr::Case, take().begin);
+        if (!peek().is("WHEN")) {
+            e->hasBase = true;
+            e->args.push_back(expr());
+        }
+        while (accept("WHEN")) {
+            e->args.push_back(expr());
+            expect("THEN");
+            e->args.push_back(expr());
+        }
+        if (accept("ELSE")) {
+            e->hasElse = true;
+            e->args.push_back(expr());
+        }
+        expect("END");
+        return finish(std::move(e));
+    }
+
+    [[gnu::noinline]] ExprP exists()
+    {
+        auto e = make(Expr::Exists, peek().begin);
+        e->negated = accept("NOT");
+        take();
+        expectSym("(");
+        e->select = selectStatement();
+        expectSym(")");
+        return finish(std::move(e));
+    }
+
+    [[gnu::noinline]] ExprP columnRef()
     {
         const int begin = peek().begin;
         auto e = make(Expr::Column, begin);
@@ -806,18 +1035,18 @@ private:
         return finish(std::move(e));
     }
 
-    ExprP function()
+    [[gnu::noinline]] ExprP function()
     {
         const int begin = peek().begin;
         auto e = make(Expr::Func, begin);
         e->text = take().text;
-        const QString upper = e->text.toUpper();
         expectSym("(");
-        if (upper == QLatin1String("EXTRACT")) {
+        if (e->text.compare(QLatin1String("EXTRACT"), Qt::CaseInsensitive) == 0) {
             e->qualifier = name().toUpper();
             expect("FROM");
             e->args.push_back(expr());
-        } else if ((upper == QLatin1String("SUBSTRING") || upper == QLatin1String("SUBSTR"))) {
+        } else if (e->text.compare(QLatin1String("SUBSTRING"), Qt::CaseInsensitive) == 0 ||
+                   e->text.compare(QLatin1String("SUBSTR"), Qt::CaseInsensitive) == 0) {
             e->args.push_back(expr());
             if (accept("FROM")) {
                 e->args.push_back(expr());
@@ -827,22 +1056,8 @@ private:
                 while (acceptSym(","))
                     e->args.push_back(expr());
             }
-        } else if (upper == QLatin1String("TRIM")) {
-            if (peek().is("BOTH") || peek().is("LEADING") || peek().is("TRAILING"))
-                e->qualifier = take().text.toUpper();
-            if (accept("FROM")) {
-                e->args.push_back(expr());
-            } else {
-                ExprP first = expr();
-                if (accept("FROM")) {
-                    e->args.push_back(expr());
-                    e->args.push_back(std::move(first));
-                } else {
-                    e->args.push_back(std::move(first));
-                    while (acceptSym(","))
-                        e->args.push_back(expr());
-                }
-            }
+        } else if (e->text.compare(QLatin1String("TRIM"), Qt::CaseInsensitive) == 0) {
+            trimArguments(*e);
         } else if (acceptSym("*")) {
             e->star = true;
         } else if (!peek().sym(")")) {
@@ -855,15 +1070,77 @@ private:
             while (acceptSym(","));
         }
         expectSym(")");
+        if ((peek().is("FILTER") && peek(1).sym("(")) || peek().is("OVER"))
+            windowParts(*e);
         return finish(std::move(e));
+    }
+
+    // f(...) FILTER (WHERE ...) OVER (...), or OVER name.
+    void windowParts(Expr& e)
+    {
+        if (peek().is("FILTER") && peek(1).sym("(")) {
+            m_pos += 2;
+            expect("WHERE");
+            e.filter = expr();
+            expectSym(")");
+        }
+        if (!accept("OVER"))
+            return;
+        e.over = std::make_unique<Window>();
+        if (acceptSym("(")) {
+            windowBody(*e.over);
+            expectSym(")");
+        } else if (aliasAhead()) {
+            e.over->name = name();
+            e.over->bare = true;
+        } else {
+            fail();
+        }
+    }
+
+    // TRIM([BOTH|LEADING|TRAILING] [chars] FROM text), or TRIM(text[, chars]).
+    [[gnu::noinline]] void trimArguments(Expr& e)
+    {
+        if (peek().is("BOTH") || peek().is("LEADING") || peek().is("TRAILING"))
+            e.qualifier = take().text.toUpper();
+        if (accept("FROM")) {
+            e.args.push_back(expr());
+            return;
+        }
+        ExprP first = expr();
+        if (accept("FROM")) {
+            e.args.push_back(expr());
+            e.args.push_back(std::move(first));
+        } else {
+            e.args.push_back(std::move(first));
+            while (acceptSym(","))
+                e.args.push_back(expr());
+        }
     }
 
     // ---- Commands ------------------------------------------------------------------------
 
+    // INSERT OR REPLACE, UPDATE OR IGNORE, ...
+    void conflictClause(Statement& st)
+    {
+        if (!accept("OR"))
+            return;
+        for (const char* c : {"REPLACE", "IGNORE", "ABORT", "FAIL", "ROLLBACK"}) {
+            if (accept(c)) {
+                st.conflict = QString::fromLatin1(c);
+                return;
+            }
+        }
+        fail();
+    }
+
     void insert(Statement& st)
     {
         st.kind = Statement::Insert;
-        take();
+        if (take().is("REPLACE"))
+            st.conflict = QStringLiteral("REPLACE");
+        else
+            conflictClause(st);
         expect("INTO");
         st.table = tableName();
         if (acceptSym("(")) {
@@ -872,7 +1149,10 @@ private:
             while (acceptSym(","));
             expectSym(")");
         }
-        if (accept("VALUES")) {
+        if (accept("DEFAULT")) {
+            expect("VALUES");
+            st.defaultValues = true;
+        } else if (accept("VALUES")) {
             do {
                 expectSym("(");
                 std::vector<ExprP> row;
@@ -891,6 +1171,7 @@ private:
     {
         st.kind = Statement::Update;
         take();
+        conflictClause(st);
         st.table = tableName();
         if (!peek().is("SET"))
             st.alias = optionalAlias();
@@ -917,15 +1198,19 @@ private:
             st.where = expr();
     }
 
-    // The rest of a column or table definition up to "," or ")" at this level.
+    // The rest of a column or table definition up to "," or ")" at this level, or to the end
+    // of ALTER TABLE ... ADD.
     QString rawUntilListEnd(bool* primaryKey)
     {
         QStringList parts;
         int depth = 0;
         for (;;) {
             const Token& t = peek();
-            if (t.kind == Token::End)
-                fail();
+            if (t.kind == Token::End || t.sym(";")) {
+                if (depth > 0)
+                    fail();
+                break;
+            }
             if (depth == 0 && (t.sym(",") || t.sym(")")))
                 break;
             if (t.sym("("))

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
 
 #include "foundation/engine/sql_ast.h"
 #include "foundation/engine/type_checks.h"
@@ -130,6 +131,17 @@ QString Cut(const QString& s, int n)
     return s;
 }
 
+// The strftime() format of an EXTRACT field.
+const char* StrftimeField(const QString& field)
+{
+    static const char* const kFields[][2] = {{"YEAR", "%Y"}, {"MONTH", "%m"},  {"DAY", "%d"},
+                                             {"HOUR", "%H"}, {"MINUTE", "%M"}, {"SECOND", "%S"}};
+    for (const auto& f : kFields)
+        if (field == QLatin1String(f[0]))
+            return f[1];
+    return "%Y";
+}
+
 struct ScopeEntry {
     QString name;
     QString alias;
@@ -187,15 +199,29 @@ public:
         std::unique_ptr<Statement> st;
         try {
             st = Parse(m_text);
-        } catch (const ParseError&) {
-            st.reset();
+        } catch (const ParseError& e) {
+            // Handed on as it is, the engine would run it without the dialect's dates and "+":
+            // it would store or return wrong values without a word.
+            m_out.error = e.tooDeep ? e.message : QStringLiteral("Az utasítás nem értelmezhető (%1).").arg(e.message);
+            return std::move(m_out);
         }
-        if (!st || st->kind == Statement::Other) {
-            // Not of the dialect: the engine reads it as it is, and reports on it.
+        if (st->kind == Statement::Other) {
+            // Only the engine's own commands, which hold no values of the dialect, run as written.
+            static const QRegularExpression word(QStringLiteral("^\\s*(\\w*)"));
+            const QString first = word.match(m_text).captured(1).toUpper();
+            static const QStringList engineCommands = {
+                QStringLiteral("PRAGMA"),    QStringLiteral("BEGIN"),   QStringLiteral("COMMIT"),
+                QStringLiteral("ROLLBACK"),  QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE"),
+                QStringLiteral("VACUUM"),    QStringLiteral("ANALYZE"), QStringLiteral("REINDEX")};
+            if (!engineCommands.contains(first) || !st->explain.isEmpty()) {
+                // CREATE VIEW, DROP TRIGGER: the kind of thing is in the second word.
+                const bool twoWords = first == QLatin1String("CREATE") || first == QLatin1String("DROP");
+                const QString shown = m_text.simplified().section(QLatin1Char(' '), 0, twoWords ? 1 : 0).left(40).toUpper();
+                m_out.error = shown.isEmpty() ? QStringLiteral("Az utasítás üres.")
+                                              : QStringLiteral("Ismeretlen utasítás: %1.").arg(shown);
+                return std::move(m_out);
+            }
             m_out.statements.push_back(m_text.toUtf8());
-            const QString first = m_text.trimmed().section(QRegularExpression(QStringLiteral("\\s")), 0, 0).toUpper();
-            m_out.changesSchema = first == QLatin1String("CREATE") || first == QLatin1String("DROP") ||
-                                  first == QLatin1String("ALTER");
             return std::move(m_out);
         }
         if (!st->explain.isEmpty())
@@ -337,7 +363,7 @@ private:
         }
     }
 
-    FieldKind subqueryType(Select& s, const Scope* sc)
+    [[gnu::noinline]] FieldKind subqueryType(Select& s, const Scope* sc)
     {
         std::vector<OutputColumn> outputs;
         bool known = false;
@@ -345,73 +371,38 @@ private:
         return known && !outputs.empty() ? outputs.front().kind : FieldKind::Unknown;
     }
 
+    // expr() and print() recurse once per level of nesting; the forms are typed and printed
+    // in functions of their own so that the frames on that path stay small.
     FieldKind expr(ExprP& p, const Scope* sc)
     {
         Expr& e = *p;
         FieldKind t = FieldKind::Unknown;
         switch (e.kind) {
         case Expr::Literal:
-            switch (e.lit) {
-            case Expr::LitString:
-                t = FieldKind::Text;
-                break;
-            case Expr::LitNumber:
-                t = e.text.contains(QLatin1Char('.')) || e.text.contains(QLatin1Char('e'), Qt::CaseInsensitive)
-                        ? FieldKind::Float
-                        : FieldKind::Integer;
-                break;
-            case Expr::LitTrue:
-            case Expr::LitFalse:
-                t = FieldKind::Boolean;
-                break;
-            case Expr::LitKeyword:
-                t = e.text == QLatin1String("CURRENT_DATE")   ? FieldKind::Date
-                    : e.text == QLatin1String("CURRENT_TIME") ? FieldKind::Time
-                                                              : FieldKind::Unknown;
-                break;
-            case Expr::LitNull:
-                break;
-            }
+            t = LiteralType(e);
             break;
         case Expr::Column:
-            if (e.qualifier.isEmpty())
-                qualifyIfAmbiguous(e, sc);
-            t = lookup(sc, e.qualifier, e.text);
+            t = columnType(e, sc);
             break;
         case Expr::Param:
             break;
         case Expr::Paren:
             t = expr(e.args[0], sc);
             break;
-        case Expr::Unary: {
-            const FieldKind a = expr(e.args[0], sc);
-            t = e.text == QLatin1String("NOT") ? FieldKind::Boolean : a;
+        case Expr::Unary:
+            t = expr(e.args[0], sc);
+            if (e.text == QLatin1String("NOT"))
+                t = FieldKind::Boolean;
             break;
-        }
         case Expr::Binary:
             t = binary(p, sc);
             break;
-        case Expr::Between: {
-            const FieldKind a = expr(e.args[0], sc);
-            const FieldKind lo = expr(e.args[1], sc);
-            const FieldKind hi = expr(e.args[2], sc);
-            coerce(e.args[1], a);
-            coerce(e.args[2], a);
-            coerce(e.args[0], lo != FieldKind::Unknown && lo != FieldKind::Text ? lo : hi);
-            t = FieldKind::Boolean;
+        case Expr::Between:
+            t = between(e, sc);
             break;
-        }
-        case Expr::In: {
-            const FieldKind a = expr(e.args[0], sc);
-            for (size_t i = 1; i < e.args.size(); ++i) {
-                expr(e.args[i], sc);
-                coerce(e.args[i], a);
-            }
-            if (e.select)
-                subqueryType(*e.select, sc);
-            t = FieldKind::Boolean;
+        case Expr::In:
+            t = inList(e, sc);
             break;
-        }
         case Expr::Like:
             for (ExprP& a : e.args) {
                 expr(a, sc);
@@ -429,27 +420,9 @@ private:
         case Expr::Cast:
             t = cast(e, sc);
             break;
-        case Expr::Case: {
-            size_t i = 0;
-            FieldKind base = FieldKind::Unknown;
-            if (e.hasBase)
-                base = expr(e.args[i++], sc);
-            const size_t whenEnd = e.args.size() - (e.hasElse ? 1 : 0);
-            for (; i < whenEnd; i += 2) {
-                expr(e.args[i], sc);
-                if (e.hasBase)
-                    coerce(e.args[i], base);
-                const FieldKind r = expr(e.args[i + 1], sc);
-                if (t == FieldKind::Unknown)
-                    t = r;
-            }
-            if (e.hasElse) {
-                const FieldKind r = expr(e.args.back(), sc);
-                if (t == FieldKind::Unknown)
-                    t = r;
-            }
+        case Expr::Case:
+            t = caseType(e, sc);
             break;
-        }
         case Expr::Subquery:
             t = subqueryType(*e.select, sc);
             break;
@@ -465,13 +438,89 @@ private:
         return t;
     }
 
-    FieldKind binary(ExprP& p, const Scope* sc)
+    [[gnu::noinline]] static FieldKind LiteralType(const Expr& e)
+    {
+        switch (e.lit) {
+        case Expr::LitString:
+            return FieldKind::Text;
+        case Expr::LitNumber:
+            return e.text.contains(QLatin1Char('.')) || e.text.contains(QLatin1Char('e'), Qt::CaseInsensitive)
+                       ? FieldKind::Float
+                       : FieldKind::Integer;
+        case Expr::LitTrue:
+        case Expr::LitFalse:
+            return FieldKind::Boolean;
+        case Expr::LitKeyword:
+            return e.text == QLatin1String("CURRENT_DATE")   ? FieldKind::Date
+                   : e.text == QLatin1String("CURRENT_TIME") ? FieldKind::Time
+                                                             : FieldKind::Unknown;
+        case Expr::LitNull:
+            break;
+        }
+        return FieldKind::Unknown;
+    }
+
+    [[gnu::noinline]] FieldKind columnType(Expr& e, const Scope* sc) const
+    {
+        if (e.qualifier.isEmpty())
+            qualifyIfAmbiguous(e, sc);
+        return lookup(sc, e.qualifier, e.text);
+    }
+
+    [[gnu::noinline]] FieldKind between(Expr& e, const Scope* sc)
+    {
+        const FieldKind a = expr(e.args[0], sc);
+        const FieldKind lo = expr(e.args[1], sc);
+        const FieldKind hi = expr(e.args[2], sc);
+        coerce(e.args[1], a);
+        coerce(e.args[2], a);
+        coerce(e.args[0], lo != FieldKind::Unknown && lo != FieldKind::Text ? lo : hi);
+        return FieldKind::Boolean;
+    }
+
+    [[gnu::noinline]] FieldKind inList(Expr& e, const Scope* sc)
+    {
+        const FieldKind a = expr(e.args[0], sc);
+        for (size_t i = 1; i < e.args.size(); ++i) {
+            expr(e.args[i], sc);
+            coerce(e.args[i], a);
+        }
+        if (e.select)
+            subqueryType(*e.select, sc);
+        return FieldKind::Boolean;
+    }
+
+    [[gnu::noinline]] FieldKind caseType(Expr& e, const Scope* sc)
+    {
+        FieldKind t = FieldKind::Unknown;
+        size_t i = 0;
+        FieldKind base = FieldKind::Unknown;
+        if (e.hasBase)
+            base = expr(e.args[i++], sc);
+        const size_t whenEnd = e.args.size() - (e.hasElse ? 1 : 0);
+        for (; i < whenEnd; i += 2) {
+            expr(e.args[i], sc);
+            if (e.hasBase)
+                coerce(e.args[i], base);
+            const FieldKind r = expr(e.args[i + 1], sc);
+            if (t == FieldKind::Unknown)
+                t = r;
+        }
+        if (e.hasElse) {
+            const FieldKind r = expr(e.args.back(), sc);
+            if (t == FieldKind::Unknown)
+                t = r;
+        }
+        return t;
+    }
+
+    [[gnu::noinline]] FieldKind binary(ExprP& p, const Scope* sc)
     {
         Expr& e = *p;
         const QString& op = e.text;
         if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
-            expr(e.args[0], sc);
-            expr(e.args[1], sc);
+            for (ExprP& a : e.args)
+                expr(a, sc);
             return FieldKind::Boolean;
         }
         const FieldKind l = expr(e.args[0], sc);
@@ -506,15 +555,29 @@ private:
         return FieldKind::Integer;  // bit operators
     }
 
-    FieldKind function(Expr& e, const Scope* sc)
+    [[gnu::noinline]] FieldKind function(Expr& e, const Scope* sc)
     {
         std::vector<FieldKind> types;
         for (ExprP& a : e.args)
             types.push_back(expr(a, sc));
+        if (e.filter)
+            expr(e.filter, sc);
+        if (e.over)
+            window(*e.over, sc);
         const FieldKind first = types.empty() ? FieldKind::Unknown : types.front();
         const QString f = e.text.toUpper();
-        if (f == QLatin1String("COUNT") || f == QLatin1String("LENGTH") || f == QLatin1String("EXTRACT"))
+        if (f == QLatin1String("COUNT") || f == QLatin1String("LENGTH") || f == QLatin1String("EXTRACT") ||
+            f == QLatin1String("ROW_NUMBER") || f == QLatin1String("RANK") || f == QLatin1String("DENSE_RANK") ||
+            f == QLatin1String("NTILE"))
             return FieldKind::Integer;
+        if (f == QLatin1String("PERCENT_RANK") || f == QLatin1String("CUME_DIST"))
+            return FieldKind::Float;
+        if (f == QLatin1String("LAG") || f == QLatin1String("LEAD") || f == QLatin1String("FIRST_VALUE") ||
+            f == QLatin1String("LAST_VALUE") || f == QLatin1String("NTH_VALUE")) {
+            if (e.args.size() > 2 && (f == QLatin1String("LAG") || f == QLatin1String("LEAD")))
+                coerce(e.args[2], first);  // the default value
+            return first == FieldKind::AutoInc ? FieldKind::Integer : first;
+        }
         if (f == QLatin1String("SUM") || f == QLatin1String("TOTAL"))
             return first == FieldKind::AutoInc ? FieldKind::Integer : IsNumeric(first) ? first : FieldKind::Unknown;
         if (f == QLatin1String("AVG"))
@@ -543,7 +606,19 @@ private:
         return FieldKind::Unknown;
     }
 
-    FieldKind cast(Expr& e, const Scope* sc)
+    void window(Window& w, const Scope* sc)
+    {
+        for (ExprP& p : w.partitionBy)
+            expr(p, sc);
+        for (OrderItem& ob : w.orderBy)
+            if (expr(ob.expr, sc) == FieldKind::Text && ob.collate.isEmpty())
+                ob.collate = QStringLiteral("HU_CI");  // as ORDER BY sorts text
+        for (FrameBound* b : {&w.start, &w.end})
+            if (b->offset)
+                expr(b->offset, sc);
+    }
+
+    [[gnu::noinline]] FieldKind cast(Expr& e, const Scope* sc)
     {
         expr(e.args[0], sc);
         int width = 0;
@@ -621,6 +696,8 @@ private:
             expr(g, &sc);
         if (s.having)
             expr(s.having, &sc);
+        for (auto& w : s.windows)
+            window(*w.second, &sc);
         for (auto& part : s.compound)
             select(*part.second, parent, nullptr, nullptr);
 
@@ -761,7 +838,9 @@ private:
                     write(st.select->items[i].expr, targets[i]);
         }
 
-        QString s = QStringLiteral("INSERT INTO ") + QuoteName(st.table);
+        QString s = (st.conflict.isEmpty() ? QStringLiteral("INSERT INTO ")
+                                           : QStringLiteral("INSERT OR %1 INTO ").arg(st.conflict)) +
+                    QuoteName(st.table);
         if (!st.columns.isEmpty()) {
             QStringList names;
             for (const QString& c : st.columns)
@@ -770,6 +849,8 @@ private:
         }
         if (st.select) {
             s += QLatin1Char(' ') + printSelect(*st.select);
+        } else if (st.defaultValues) {
+            s += QStringLiteral(" DEFAULT VALUES");
         } else {
             QStringList rows;
             for (const auto& row : st.values) {
@@ -796,7 +877,8 @@ private:
         }
         if (st.where)
             expr(st.where, &sc);
-        QString s = QStringLiteral("UPDATE ") + QuoteName(st.table);
+        QString s = QStringLiteral("UPDATE ") +
+                    (st.conflict.isEmpty() ? QString() : QStringLiteral("OR %1 ").arg(st.conflict)) + QuoteName(st.table);
         if (!st.alias.isEmpty())
             s += QStringLiteral(" AS ") + QuoteName(st.alias);
         s += QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
@@ -1001,15 +1083,27 @@ private:
     QString print(const Expr& e, int minPrecedence) const
     {
         QString s = printBare(e);
+        if (!e.collate.isEmpty() || e.selective || precedence(e) < minPrecedence)
+            return decorate(e, std::move(s), minPrecedence);
+        return s;
+    }
+
+    // The collation, the search hint and the parentheses around a printed expression.
+    [[gnu::noinline]] QString decorate(const Expr& e, QString s, int minPrecedence) const
+    {
         if (!e.collate.isEmpty())
             s += QStringLiteral(" COLLATE ") + e.collate;
-        if (e.selective) {
-            const QString one = searchCall(e);
-            return QStringLiteral("likelihood(%1, 0.001)").arg(one.isEmpty() ? s : one);
-        }
+        if (e.selective)
+            return printLikely(e, s);
         if (precedence(e) < minPrecedence)
             s = QLatin1Char('(') + s + QLatin1Char(')');
         return s;
+    }
+
+    [[gnu::noinline]] QString printLikely(const Expr& e, const QString& printed) const
+    {
+        const QString one = searchCall(e);
+        return QStringLiteral("likelihood(%1, 0.001)").arg(one.isEmpty() ? printed : one);
     }
 
     // The searches of an OR group for one and the same text, as one call; empty when the
@@ -1024,8 +1118,8 @@ private:
             while (x->kind == Expr::Paren && x->collate.isEmpty())
                 x = x->args[0].get();
             if (x->kind == Expr::Binary && x->text == QLatin1String("OR")) {
-                stack.push_back(x->args[1].get());
-                stack.push_back(x->args[0].get());
+                for (auto a = x->args.rbegin(); a != x->args.rend(); ++a)
+                    stack.push_back(a->get());
             } else {
                 terms.push_back(x);
             }
@@ -1099,7 +1193,7 @@ private:
         if (e.kind == Expr::Like)
             return !e.negated && IsLiteral(*e.args[1], Expr::LitString) && e.args[1]->text.startsWith(QLatin1Char('%'));
         if (e.kind == Expr::Binary && e.text == QLatin1String("OR"))
-            return IsContainsSearch(*e.args[0]) && IsContainsSearch(*e.args[1]);
+            return std::all_of(e.args.begin(), e.args.end(), [](const ExprP& a) { return IsContainsSearch(*a); });
         return false;
     }
 
@@ -1110,11 +1204,25 @@ private:
         if (e.kind == Expr::Paren && e.args[0]->kind == Expr::Binary && e.args[0]->text == QLatin1String("AND")) {
             MarkSelective(*e.args[0]);
         } else if (e.kind == Expr::Binary && e.text == QLatin1String("AND")) {
-            MarkSelective(*e.args[0]);
-            MarkSelective(*e.args[1]);
+            for (ExprP& a : e.args)
+                MarkSelective(*a);
         } else if (IsContainsSearch(e)) {
             e.selective = true;
         }
+    }
+
+    // The engine reads "a OR b OR c ..." as a chain one level deeper per term and takes 1000
+    // levels; a long list is written in groups in parentheses, which keeps it shallow.
+    static QString Chain(QStringList terms, const QString& separator)
+    {
+        constexpr int kGroup = 64;
+        while (terms.size() > kGroup) {
+            QStringList groups;
+            for (int i = 0; i < terms.size(); i += kGroup)
+                groups << QLatin1Char('(') + terms.mid(i, kGroup).join(separator) + QLatin1Char(')');
+            terms = std::move(groups);
+        }
+        return terms.join(separator);
     }
 
     void concatParts(const Expr& e, QStringList* parts) const
@@ -1131,136 +1239,239 @@ private:
         }
     }
 
-    QString printBare(const Expr& e) const
+    [[gnu::noinline]] QString printBare(const Expr& e) const
     {
         switch (e.kind) {
         case Expr::Literal:
-            switch (e.lit) {
-            case Expr::LitString:
-                return Quote(e.text);
-            case Expr::LitNumber:
-                return e.text;
-            case Expr::LitNull:
-                return QStringLiteral("NULL");
-            case Expr::LitTrue:
-                return QStringLiteral("1");
-            case Expr::LitFalse:
-                return QStringLiteral("0");
-            case Expr::LitKeyword:
-                if (e.text == QLatin1String("CURRENT_DATE"))
-                    return QStringLiteral("date('now','localtime')");
-                if (e.text == QLatin1String("CURRENT_TIME"))
-                    return QStringLiteral("time('now','localtime')");
-                return QStringLiteral("datetime('now','localtime')");
-            }
-            return QString();
+            return printLiteral(e);
         case Expr::Column:
-            return e.qualifier.isEmpty() ? QuoteName(e.text) : QuoteName(e.qualifier) + QLatin1Char('.') + QuoteName(e.text);
+            return printColumn(e);
         case Expr::Param:
             return e.text.isEmpty() ? QStringLiteral("?") : QLatin1Char(':') + e.text;
-        case Expr::Unary: {
-            if (e.text == QLatin1String("NOT"))
-                return QStringLiteral("NOT ") + print(*e.args[0], 3);
-            const QString inner = print(*e.args[0], 11);
-            return e.text + (inner.startsWith(e.text) ? QStringLiteral(" ") : QString()) + inner;
-        }
-        case Expr::Binary: {
-            const int p = precedence(e);
-            return print(*e.args[0], p) + QLatin1Char(' ') + e.text + QLatin1Char(' ') + print(*e.args[1], p + 1);
-        }
+        case Expr::Unary:
+            return printUnary(e);
+        case Expr::Binary:
+            return printBinary(e);
         case Expr::Between:
-            return print(*e.args[0], 5) + (e.negated ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN ")) +
-                   print(*e.args[1], 5) + QStringLiteral(" AND ") + print(*e.args[2], 5);
-        case Expr::In: {
-            QString s = print(*e.args[0], 5) + (e.negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN ("));
-            if (e.select) {
-                s += printSelect(*e.select);
-            } else {
-                QStringList items;
-                for (size_t i = 1; i < e.args.size(); ++i)
-                    items << print(*e.args[i], 0);
-                s += items.join(QStringLiteral(", "));
-            }
-            return s + QLatin1Char(')');
-        }
-        case Expr::Like: {
-            const Expr& value = *e.args[0];
-            const Expr& pattern = *e.args[1];
-            QString s;
-            if (e.text == QLatin1String("LIKE") && e.args.size() == 2 && value.kind == Expr::Cast && value.width > 0 &&
-                value.collate.isEmpty()) {
-                // CAST(ugyfelkod AS CHAR(10)) LIKE '%...%' without making the text a value.
-                s = QStringLiteral("mz_cast_like(%1, %2, %3)").arg(print(pattern, 0), print(*value.args[0], 0)).arg(value.width);
-                if (e.negated)
-                    return QStringLiteral("NOT ") + s;
-            } else if (e.text == QLatin1String("LIKE") && e.args.size() == 2 && value.kind == Expr::Func &&
-                value.text.compare(QLatin1String("UPPER"), Qt::CaseInsensitive) == 0 && value.args.size() == 1 &&
-                value.collate.isEmpty()) {
-                // The search of every list: UPPER(col) LIKE '%...%'.
-                s = QStringLiteral("mz_upper_like(%1, %2)").arg(print(pattern, 0), print(*value.args[0], 0));
-                if (e.negated)
-                    return QStringLiteral("NOT ") + s;
-            } else {
-                s = print(value, 5) + (e.negated ? QStringLiteral(" NOT ") : QStringLiteral(" ")) + e.text +
-                    QLatin1Char(' ') + print(pattern, 5);
-                if (e.args.size() > 2)
-                    s += QStringLiteral(" ESCAPE ") + print(*e.args[2], 5);
-                if (e.negated)
-                    return s;
-            }
-            return s;
-        }
+            return printBetween(e);
+        case Expr::In:
+            return printIn(e);
+        case Expr::Like:
+            return printLike(e);
         case Expr::IsNull:
-            return print(*e.args[0], 5) + (e.negated ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL"));
+            return printIsNull(e);
         case Expr::Func:
             return printFunction(e);
         case Expr::Cast:
-            if (e.text.isEmpty())
-                return print(*e.args[0], 11);
-            if (e.width > 0)
-                return QStringLiteral("substr(CAST(%1 AS TEXT),1,%2)").arg(print(*e.args[0], 0)).arg(e.width);
-            return QStringLiteral("CAST(%1 AS %2)").arg(print(*e.args[0], 0), e.text);
-        case Expr::Case: {
-            QString s = QStringLiteral("CASE");
-            size_t i = 0;
-            if (e.hasBase)
-                s += QLatin1Char(' ') + print(*e.args[i++], 0);
-            const size_t whenEnd = e.args.size() - (e.hasElse ? 1 : 0);
-            for (; i < whenEnd; i += 2)
-                s += QStringLiteral(" WHEN ") + print(*e.args[i], 0) + QStringLiteral(" THEN ") + print(*e.args[i + 1], 0);
-            if (e.hasElse)
-                s += QStringLiteral(" ELSE ") + print(*e.args.back(), 0);
-            return s + QStringLiteral(" END");
-        }
+            return printCast(e);
+        case Expr::Case:
+            return printCase(e);
         case Expr::Subquery:
-            return QLatin1Char('(') + printSelect(*e.select) + QLatin1Char(')');
         case Expr::Exists:
-            return (e.negated ? QStringLiteral("NOT EXISTS (") : QStringLiteral("EXISTS (")) + printSelect(*e.select) +
-                   QLatin1Char(')');
+            return printSubquery(e);
         case Expr::Paren:
-            return QLatin1Char('(') + print(*e.args[0], 0) + QLatin1Char(')');
-        case Expr::Concat: {
-            QStringList parts;
-            concatParts(e, &parts);
-            return QLatin1Char('(') + parts.join(QStringLiteral(" || ")) + QLatin1Char(')');
-        }
+            return printParen(e);
+        case Expr::Concat:
+            return printConcat(e);
         }
         return QString();
     }
 
-    QString printFunction(const Expr& e) const
+    [[gnu::noinline]] static QString printColumn(const Expr& e)
+    {
+        return e.qualifier.isEmpty() ? QuoteName(e.text) : QuoteName(e.qualifier) + QLatin1Char('.') + QuoteName(e.text);
+    }
+
+    [[gnu::noinline]] QString printUnary(const Expr& e) const
+    {
+        if (e.text == QLatin1String("NOT"))
+            return QStringLiteral("NOT ") + print(*e.args[0], 3);
+        const QString inner = print(*e.args[0], 11);
+        return e.text + (inner.startsWith(e.text) ? QStringLiteral(" ") : QString()) + inner;
+    }
+
+    [[gnu::noinline]] QString printBinary(const Expr& e) const
+    {
+        const int p = precedence(e);
+        QStringList terms{print(*e.args[0], p)};
+        for (size_t i = 1; i < e.args.size(); ++i)
+            terms << print(*e.args[i], p + 1);
+        return Chain(terms, QLatin1Char(' ') + e.text + QLatin1Char(' '));
+    }
+
+    [[gnu::noinline]] QString printBetween(const Expr& e) const
+    {
+        return print(*e.args[0], 5) + (e.negated ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN ")) +
+               print(*e.args[1], 5) + QStringLiteral(" AND ") + print(*e.args[2], 5);
+    }
+
+    [[gnu::noinline]] QString printIsNull(const Expr& e) const
+    {
+        return print(*e.args[0], 5) + (e.negated ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL"));
+    }
+
+    [[gnu::noinline]] QString printSubquery(const Expr& e) const
+    {
+        const QString open = e.kind == Expr::Subquery ? QStringLiteral("(")
+                             : e.negated              ? QStringLiteral("NOT EXISTS (")
+                                                      : QStringLiteral("EXISTS (");
+        return open + printSelect(*e.select) + QLatin1Char(')');
+    }
+
+    [[gnu::noinline]] QString printParen(const Expr& e) const
+    {
+        return QLatin1Char('(') + print(*e.args[0], 0) + QLatin1Char(')');
+    }
+
+    [[gnu::noinline]] QString printConcat(const Expr& e) const
+    {
+        QStringList parts;
+        concatParts(e, &parts);
+        return QLatin1Char('(') + parts.join(QStringLiteral(" || ")) + QLatin1Char(')');
+    }
+
+    [[gnu::noinline]] QString printLiteral(const Expr& e) const
+    {
+        switch (e.lit) {
+        case Expr::LitString:
+            return Quote(e.text);
+        case Expr::LitNumber:
+            return e.text;
+        case Expr::LitNull:
+            return QStringLiteral("NULL");
+        case Expr::LitTrue:
+            return QStringLiteral("1");
+        case Expr::LitFalse:
+            return QStringLiteral("0");
+        case Expr::LitKeyword:
+            if (e.text == QLatin1String("CURRENT_DATE"))
+                return QStringLiteral("date('now','localtime')");
+            if (e.text == QLatin1String("CURRENT_TIME"))
+                return QStringLiteral("time('now','localtime')");
+            return QStringLiteral("datetime('now','localtime')");
+        }
+        return QString();
+    }
+
+    [[gnu::noinline]] QString printIn(const Expr& e) const
+    {
+        QString s = print(*e.args[0], 5) + (e.negated ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN ("));
+        if (e.select) {
+            s += printSelect(*e.select);
+        } else {
+            QStringList items;
+            for (size_t i = 1; i < e.args.size(); ++i)
+                items << print(*e.args[i], 0);
+            s += items.join(QStringLiteral(", "));
+        }
+        return s + QLatin1Char(')');
+    }
+
+    [[gnu::noinline]] QString printLike(const Expr& e) const
+    {
+        const Expr& value = *e.args[0];
+        const Expr& pattern = *e.args[1];
+        QString s;
+        if (e.text == QLatin1String("LIKE") && e.args.size() == 2 && value.kind == Expr::Cast && value.width > 0 &&
+            value.collate.isEmpty()) {
+            // CAST(ugyfelkod AS CHAR(10)) LIKE '%...%' without making the text a value.
+            s = QStringLiteral("mz_cast_like(%1, %2, %3)").arg(print(pattern, 0), print(*value.args[0], 0)).arg(value.width);
+            if (e.negated)
+                return QStringLiteral("NOT ") + s;
+        } else if (e.text == QLatin1String("LIKE") && e.args.size() == 2 && value.kind == Expr::Func &&
+            value.text.compare(QLatin1String("UPPER"), Qt::CaseInsensitive) == 0 && value.args.size() == 1 &&
+            value.collate.isEmpty()) {
+            // The search of every list: UPPER(col) LIKE '%...%'.
+            s = QStringLiteral("mz_upper_like(%1, %2)").arg(print(pattern, 0), print(*value.args[0], 0));
+            if (e.negated)
+                return QStringLiteral("NOT ") + s;
+        } else {
+            s = print(value, 5) + (e.negated ? QStringLiteral(" NOT ") : QStringLiteral(" ")) + e.text +
+                QLatin1Char(' ') + print(pattern, 5);
+            if (e.args.size() > 2)
+                s += QStringLiteral(" ESCAPE ") + print(*e.args[2], 5);
+            if (e.negated)
+                return s;
+        }
+        return s;
+    }
+
+    [[gnu::noinline]] QString printCast(const Expr& e) const
+    {
+        if (e.text.isEmpty())
+            return print(*e.args[0], 11);
+        if (e.width > 0)
+            return QStringLiteral("substr(CAST(%1 AS TEXT),1,%2)").arg(print(*e.args[0], 0)).arg(e.width);
+        return QStringLiteral("CAST(%1 AS %2)").arg(print(*e.args[0], 0), e.text);
+    }
+
+    [[gnu::noinline]] QString printCase(const Expr& e) const
+    {
+        QString s = QStringLiteral("CASE");
+        size_t i = 0;
+        if (e.hasBase)
+            s += QLatin1Char(' ') + print(*e.args[i++], 0);
+        const size_t whenEnd = e.args.size() - (e.hasElse ? 1 : 0);
+        for (; i < whenEnd; i += 2)
+            s += QStringLiteral(" WHEN ") + print(*e.args[i], 0) + QStringLiteral(" THEN ") + print(*e.args[i + 1], 0);
+        if (e.hasElse)
+            s += QStringLiteral(" ELSE ") + print(*e.args.back(), 0);
+        return s + QStringLiteral(" END");
+    }
+
+    [[gnu::noinline]] QString printFunction(const Expr& e) const
+    {
+        return e.filter || e.over ? printCall(e) + printWindowParts(e) : printCall(e);
+    }
+
+    [[gnu::noinline]] QString printWindowParts(const Expr& e) const
+    {
+        QString s;
+        if (e.filter)
+            s += QStringLiteral(" FILTER (WHERE ") + print(*e.filter, 0) + QLatin1Char(')');
+        if (e.over)
+            s += QStringLiteral(" OVER ") +
+                 (e.over->bare ? QuoteName(e.over->name) : QLatin1Char('(') + printWindow(*e.over) + QLatin1Char(')'));
+        return s;
+    }
+
+    QString printWindow(const Window& w) const
+    {
+        QStringList parts;
+        if (!w.name.isEmpty())
+            parts << QuoteName(w.name);
+        if (!w.partitionBy.empty()) {
+            QStringList p;
+            for (const ExprP& e : w.partitionBy)
+                p << print(*e, 0);
+            parts << QStringLiteral("PARTITION BY ") + p.join(QStringLiteral(", "));
+        }
+        if (!w.orderBy.empty())
+            parts << QStringLiteral("ORDER BY ") + printOrderTerms(w.orderBy);
+        if (!w.frameUnit.isEmpty()) {
+            const auto bound = [this](const FrameBound& b) {
+                return b.offset ? print(*b.offset, 0) + QLatin1Char(' ') + b.kind : b.kind;
+            };
+            QString f = w.frameUnit + QLatin1Char(' ') +
+                        (w.end.kind.isEmpty() ? bound(w.start)
+                                              : QStringLiteral("BETWEEN ") + bound(w.start) + QStringLiteral(" AND ") +
+                                                    bound(w.end));
+            if (!w.exclude.isEmpty())
+                f += QStringLiteral(" EXCLUDE ") + w.exclude;
+            parts << f;
+        }
+        return parts.join(QLatin1Char(' '));
+    }
+
+    QString printCall(const Expr& e) const
     {
         const QString f = e.text.toUpper();
         QStringList args;
         for (const ExprP& a : e.args)
             args << print(*a, 0);
-        if (f == QLatin1String("EXTRACT")) {
-            static const QHash<QString, QString> fields = {
-                {QStringLiteral("YEAR"), QStringLiteral("%Y")},   {QStringLiteral("MONTH"), QStringLiteral("%m")},
-                {QStringLiteral("DAY"), QStringLiteral("%d")},    {QStringLiteral("HOUR"), QStringLiteral("%H")},
-                {QStringLiteral("MINUTE"), QStringLiteral("%M")}, {QStringLiteral("SECOND"), QStringLiteral("%S")}};
-            return QStringLiteral("CAST(strftime('%1',%2) AS INTEGER)").arg(fields.value(e.qualifier, QStringLiteral("%Y")), args.value(0));
-        }
+        if (f == QLatin1String("EXTRACT"))
+            return QStringLiteral("CAST(strftime('%1',%2) AS INTEGER)")
+                .arg(QLatin1String(StrftimeField(e.qualifier)), args.value(0));
         if (f == QLatin1String("SUBSTRING"))
             return QStringLiteral("substr(") + args.join(QLatin1Char(',')) + QLatin1Char(')');
         if (f == QLatin1String("TRIM") && !e.qualifier.isEmpty()) {
@@ -1283,7 +1494,7 @@ private:
         return s;
     }
 
-    QString printCore(const Select& s) const
+    [[gnu::noinline]] QString printCore(const Select& s) const
     {
         QStringList items;
         for (const SelectItem& it : s.items) {
@@ -1321,28 +1532,38 @@ private:
         }
         if (s.having)
             out += QStringLiteral(" HAVING ") + print(*s.having, 0);
+        if (!s.windows.empty()) {
+            QStringList w;
+            for (const auto& [name, window] : s.windows)
+                w << QuoteName(name) + QStringLiteral(" AS (") + printWindow(*window) + QLatin1Char(')');
+            out += QStringLiteral(" WINDOW ") + w.join(QStringLiteral(", "));
+        }
         return out;
     }
 
-    QString printSelect(const Select& s) const
+    QString printOrderTerms(const std::vector<OrderItem>& items) const
+    {
+        QStringList terms;
+        for (const OrderItem& ob : items) {
+            QString t = print(*ob.expr, ob.collate.isEmpty() ? 0 : 11);
+            if (!ob.collate.isEmpty())
+                t += QStringLiteral(" COLLATE ") + ob.collate;
+            if (!ob.direction.isEmpty())
+                t += QLatin1Char(' ') + ob.direction;
+            if (!ob.nulls.isEmpty())
+                t += QLatin1Char(' ') + ob.nulls;
+            terms << t;
+        }
+        return terms.join(QStringLiteral(", "));
+    }
+
+    [[gnu::noinline]] QString printSelect(const Select& s) const
     {
         QString out = printCore(s);
         for (const auto& part : s.compound)
             out += QLatin1Char(' ') + part.first + QLatin1Char(' ') + printCore(*part.second);
-        if (!s.orderBy.empty()) {
-            QStringList terms;
-            for (const OrderItem& ob : s.orderBy) {
-                QString t = print(*ob.expr, ob.collate.isEmpty() ? 0 : 11);
-                if (!ob.collate.isEmpty())
-                    t += QStringLiteral(" COLLATE ") + ob.collate;
-                if (!ob.direction.isEmpty())
-                    t += QLatin1Char(' ') + ob.direction;
-                if (!ob.nulls.isEmpty())
-                    t += QLatin1Char(' ') + ob.nulls;
-                terms << t;
-            }
-            out += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
-        }
+        if (!s.orderBy.empty())
+            out += QStringLiteral(" ORDER BY ") + printOrderTerms(s.orderBy);
         if (s.limit)
             out += QStringLiteral(" LIMIT ") + print(*s.limit, 0);
         if (s.offset)

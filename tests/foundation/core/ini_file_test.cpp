@@ -9,6 +9,7 @@
 
 #include "foundation/core/codec.h"
 #include "foundation/core/ini_file.h"
+#include "read_right.h"
 
 namespace {
 
@@ -98,42 +99,129 @@ TEST_F(IniFileTest, UnknownKeysCommentsAndOtherSectionsAreKept)
     EXPECT_EQ(ini.readSection(QStringLiteral("Screen")), QStringList({QStringLiteral("Left"), QStringLiteral("Extra")}));
 }
 
-TEST_F(IniFileTest, DamagedOrMissingFilesReadAsEmpty)
+TEST_F(IniFileTest, DamagedLinesAreLeftOutAndTheRestIsRead)
 {
+    const QByteArray list("[Adatbazis]\r\nConStr1=Bolt;/srv/bolt;\r\nConStr2=Teszt;/srv/teszt;\r\n");
+    const QByteArray screen("[Screen]\r\nLeft=5\r\n");
+    const QByteArray nul(1, '\0');
     QByteArray binary;
     for (int i = 0; i < 512; ++i)
         binary.append(char((i * 37 + 11) % 256));
+    const char* bolt = "Bolt;/srv/bolt;";
+    const char* teszt = "Teszt;/srv/teszt;";
     struct Case {
         const char* what;
         bool create;
         QByteArray content;
-        int expectedLeft;  // -1: default
+        const char* conStr1;  // "": not read
+        const char* conStr2;
+        int left;             // -1: not read
+        QStringList dropped;
+        int droppedCount = -1;  // when the lines are too many to list
     } const cases[] = {
-        {"missing", false, {}, -1},
-        {"empty", true, {}, -1},
-        {"binary", true, binary, -1},
-        {"NUL inside text", true, QByteArray("[Screen]\r\nLeft=5\r\n\0\0\0", 21), -1},
-        {"cut inside a section name", true, QByteArray("[Scr"), -1},
-        {"cut inside a key", true, QByteArray("[Screen]\r\nLe"), -1},
-        {"cut after a whole key", true, QByteArray("[Screen]\r\nLeft=5\r\nTo"), 5},
-        {"cut without the last line break", true, QByteArray("[Screen]\r\nLeft=5"), 5},
+        {"missing", false, {}, "", "", -1, {}},
+        {"empty", true, {}, "", "", -1, {}},
+        {"whole", true, list + screen, bolt, teszt, 5, {}},
+        {"NUL inside ConStr1's line", true,
+         "[Adatbazis]\r\nConStr1=Bolt;/srv/b" + nul + "olt;\r\nConStr2=Teszt;/srv/teszt;\r\n" + screen, "", teszt, 5,
+         {"2. sor: ConStr1=Bolt;/srv/b?olt;"}},
+        {"NULs after the last line", true, list + screen + QByteArray(6, '\0'), bolt, teszt, 5, {"6. sor: ??????"}},
+        {"noise lines", true, list + "x#%&\xf6!\r\n" + screen + "Top\x07\x02=1\r\n", bolt, teszt, 5,
+         {"4. sor: x#%&ö!", "7. sor: Top?\?=1"}},
+        {"binary", true, binary, "", "", -1, {}, 1},
+        {"a byte Windows-1250 has no letter for", true,
+         "[Adatbazis]\r\nConStr1=Bolt;/srv/bolt;\r\nConStr2=Teszt;/srv/te\x81zt;\r\n" + screen, bolt, "", 5,
+         {"3. sor: ConStr2=Teszt;/srv/te?zt;"}},
+        {"UTF-8 with a broken sequence", true,
+         "\xEF\xBB\xBF[Adatbazis]\r\nConStr1=\xc3\x89les;/srv/\xc3\xa9les;\r\nConStr2=\xc3(;x;\r\n" + screen,
+         "Éles;/srv/éles;", "", 5, {QString::fromUtf8("3. sor: ConStr2=\xef\xbf\xbd(;x;")}},
+        {"damaged section name: its lines are left out too", true,
+         "[Adat" + nul + "bazis]\r\nConStr1=Bolt;/srv/bolt;\r\n; comment\r\n" + screen, "", "", 5,
+         {"1. sor: [Adat?bazis]", "2. sor: ConStr1=Bolt;/srv/bolt;"}},
+        {"cut inside a section name", true, list + screen + "[Scr", bolt, teszt, 5, {"6. sor: [Scr"}},
+        {"cut inside a key", true, list + "[Screen]\r\nLe", bolt, teszt, -1, {"5. sor: Le"}},
+        {"cut without the last line break", true, list + "[Screen]\r\nLeft=5", bolt, teszt, 5, {}},
     };
+    const QString bak = path() + QStringLiteral(".bak");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(path());
+        QFile::remove(bak);
         if (c.create)
             writeBytes(c.content);
         IniFile ini(path());
-        EXPECT_EQ(ini.readInteger(QStringLiteral("Screen"), QStringLiteral("Left"), -1), c.expectedLeft);
-        EXPECT_EQ(ini.readInteger(QStringLiteral("Screen"), QStringLiteral("Top"), 10), 10);
-        EXPECT_EQ(ini.readString(QStringLiteral("Screen"), QStringLiteral("Top"), QStringLiteral("d")), QStringLiteral("d"));
-        EXPECT_FALSE(ini.readDate(QStringLiteral("Archive"), QStringLiteral("LastArchive")).isValid());
+        ini.setBackupOnWrite(true);
+        EXPECT_EQ(ini.readState(), c.create ? IniFile::ReadState::Read : IniFile::ReadState::Missing);
+        EXPECT_EQ(ini.readString(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1")), QString::fromUtf8(c.conStr1));
+        EXPECT_EQ(ini.readString(QStringLiteral("Adatbazis"), QStringLiteral("ConStr2")), QString::fromUtf8(c.conStr2));
+        EXPECT_EQ(ini.readInteger(QStringLiteral("Screen"), QStringLiteral("Left"), -1), c.left);
+        if (c.droppedCount < 0)
+            EXPECT_EQ(ini.droppedLines(), c.dropped);
+        else
+            EXPECT_GE(ini.droppedLines().size(), c.droppedCount);
 
-        // The next write leaves a file that reads back.
+        // The next write keeps the file as it was beside it, and leaves one that reads whole.
         ASSERT_TRUE(ini.writeInteger(QStringLiteral("Screen"), QStringLiteral("Top"), 3));
+        QFile kept(bak);
+        EXPECT_EQ(kept.exists(), c.create);
+        if (c.create) {
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), c.content);
+        }
         IniFile again(path());
+        EXPECT_TRUE(again.droppedLines().isEmpty()) << again.droppedLines().join(" | ").toStdString();
+        EXPECT_EQ(again.readString(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1")), QString::fromUtf8(c.conStr1));
+        EXPECT_EQ(again.readInteger(QStringLiteral("Screen"), QStringLiteral("Left"), -1), c.left);
         EXPECT_EQ(again.readInteger(QStringLiteral("Screen"), QStringLiteral("Top"), 10), 3);
     }
+}
+
+TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverWritten)
+{
+    const QByteArray old("[Adatbazis]\r\nConStr1=Bolt;/srv/bolt;\r\n");
+    writeBytes(old);
+    {
+        const ReadRightTaken taken(path());
+        IniFile ini(path());
+        EXPECT_TRUE(ini.readFailed());
+        EXPECT_FALSE(ini.readError().isEmpty());
+        EXPECT_EQ(ini.readString(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1"), QStringLiteral("-")),
+                  QStringLiteral("-"));
+        EXPECT_FALSE(ini.writeString(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1"),
+                                     QStringLiteral("1. Teszt adatbázis;/x/Data;")));
+        EXPECT_FALSE(ini.flush());
+    }
+    EXPECT_EQ(bytes(), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList(QStringLiteral("Morzsa.ini")));
+}
+
+TEST_F(IniFileTest, TheFirstWriteAfterEachReadKeepsThePreviousFile)
+{
+    const QString bak = path() + QStringLiteral(".bak");
+    const auto bakBytes = [&] {
+        QFile f(bak);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    const QByteArray first("[Screen]\r\nLeft=5\r\n");
+    writeBytes(first);
+    IniFile ini(path());
+    ini.setBackupOnWrite(true);
+    ASSERT_TRUE(ini.writeInteger(QStringLiteral("Screen"), QStringLiteral("Top"), 1));
+    ASSERT_TRUE(ini.writeInteger(QStringLiteral("Screen"), QStringLiteral("Top"), 2));
+    EXPECT_EQ(bakBytes(), first);  // not the file of the first write
+
+    const QByteArray second = bytes();
+    ini.reload();
+    ASSERT_TRUE(ini.writeInteger(QStringLiteral("Screen"), QStringLiteral("Top"), 3));
+    EXPECT_EQ(bakBytes(), second);
+
+    // Where the copy cannot be made, the file is not replaced either.
+    ASSERT_TRUE(QFile::remove(bak));
+    ASSERT_TRUE(QDir().mkdir(bak));
+    const QByteArray third = bytes();
+    ini.reload();
+    EXPECT_FALSE(ini.writeInteger(QStringLiteral("Screen"), QStringLiteral("Top"), 4));
+    EXPECT_EQ(bytes(), third);
 }
 
 TEST_F(IniFileTest, ValuesConvertLikeTheOldIniFunctions)
@@ -161,15 +249,40 @@ TEST_F(IniFileTest, ValuesConvertLikeTheOldIniFunctions)
     EXPECT_EQ(IniFile(path()).readDate(QStringLiteral("Archive"), QStringLiteral("LastArchive")), jan31);
 }
 
-TEST_F(IniFileTest, ALineBreakInAValueCannotStartAnotherKey)
+TEST_F(IniFileTest, ALineBreakOrControlCharacterInAValueCannotBreakTheFile)
 {
     IniFile ini(path());
     ASSERT_TRUE(ini.writeString(QStringLiteral("AlapErtek"), QStringLiteral("Udvozlet"),
-                                QStringLiteral("Hello\r\n[Screen]\nFontSize=12")));
+                                QStringLiteral("Hello\r\n[Screen]\nFontSize=12") + QChar(0) + QStringLiteral("x\ay\tz")));
+    ASSERT_TRUE(ini.writeInteger(QStringLiteral("Screen"), QStringLiteral("Left"), 5));
     IniFile again(path());
-    EXPECT_FALSE(again.sectionExists(QStringLiteral("Screen")));
+    EXPECT_EQ(again.readSection(QStringLiteral("Screen")), QStringList(QStringLiteral("Left")));
     EXPECT_EQ(again.readString(QStringLiteral("AlapErtek"), QStringLiteral("Udvozlet")),
-              QStringLiteral("Hello [Screen] FontSize=12"));
+              QStringLiteral("Hello [Screen] FontSize=12 x y\tz"));
+}
+
+// Files the fuzzer found: what one write puts down, the next read must take back as it was.
+TEST_F(IniFileTest, WhatIsWrittenReadsBackTheSame)
+{
+    struct Case {
+        const char* what;
+        QByteArray content;
+    } const cases[] = {
+        {"text before the first section that starts like a UTF-8 mark", "\r\n\xEF\xBB\xBFkorte\r\n[Adatbazis]\r\nNev=\xe9rt\xe9k\r\n"},
+        {"a section without a name", "[Screen]\r\nLeft=5\r\n[]\r\nLeft=-3\r\n[Adatbazis]\r\nNev=\xe9rt\xe9k\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(c.content);
+        {
+            IniFile ini(path());
+            ASSERT_TRUE(ini.writeInteger(QStringLiteral("Screen"), QStringLiteral("Top"), 7));
+        }
+        IniFile again(path());
+        EXPECT_EQ(again.readString(QStringLiteral("Adatbazis"), QStringLiteral("Nev")), QString::fromUtf8("érték"));
+        EXPECT_EQ(again.readInteger(QStringLiteral("Screen"), QStringLiteral("Left"), 5), 5);
+        EXPECT_EQ(again.readInteger(QStringLiteral("Screen"), QStringLiteral("Top"), 0), 7);
+    }
 }
 
 TEST_F(IniFileTest, DeleteEraseAndBatchedWrites)

@@ -167,6 +167,46 @@ TEST_F(SettingsTest, TheDatabaseListAsTheFileHoldsIt)
     }
 }
 
+TEST_F(SettingsTest, ADamagedOrUnreadableFileGetsNoDefaultEntries)
+{
+    const QByteArray nul(1, '\0');
+    struct Case {
+        const char* what;
+        QByteArray file;  // empty: a folder stands in its place
+        bool loads;
+        QString folder;
+    } const cases[] = {
+        {"a damaged line, ConStr2 whole", "[Adatbazis]\r\nConStr1=Eles;/srv/el" + nul + "es;\r\nConStr2=Kettes;/srv/2;\r\n",
+         true, QStringLiteral("/srv/2")},
+        {"ConStr1 damaged, nothing else", "[Adatbazis]\r\nConStr1=Eles;/srv/el" + nul + "es;\r\n", false, {}},
+        {"noise where the list was", QByteArray(300, '\0') + "\r\n[Screen]\r\nLeft=5\r\n", false, {}},
+        {"cannot be read", {}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(SettingsFile());
+        QDir(SettingsFile()).removeRecursively();
+        if (c.file.isEmpty())
+            ASSERT_TRUE(QDir().mkpath(SettingsFile()));
+        else
+            writeSettings(c.file);
+        Settings().reload();
+        m_chooser = Chooser();
+        Beall = TBeall();
+        QString refusal = QStringLiteral("-");
+        EXPECT_EQ(LoadSettings(chooser(), &refusal), c.loads);
+        EXPECT_EQ(m_chooser.calls, 0);
+        EXPECT_EQ(Beall.AdatUtvonal, c.folder);
+        EXPECT_EQ(refusal.isEmpty(), c.loads) << refusal.toStdString();
+        EXPECT_TRUE(c.loads || refusal.contains(SettingsFile())) << refusal.toStdString();
+        // Nothing was written.
+        if (!c.file.isEmpty()) {
+            EXPECT_EQ(settingsBytes(), c.file);
+        }
+    }
+    QDir(SettingsFile()).removeRecursively();
+}
+
 TEST_F(SettingsTest, TheOldSingleFolderKeyBecomesConStr1)
 {
     writeSettings("[Adatbazis]\r\n[database]\r\npath=/srv/regi\r\n");

@@ -1,5 +1,7 @@
-// Every statement text the program runs, as its windows and reports write it, against a
-// fresh data folder with the full schema and a few rows: each must run.
+// The statement texts the program writes inline where it runs them, against a fresh data
+// folder with the full schema and a few rows: each must run. The statements of the lists,
+// pickers and printouts are taken from the functions that build them, in
+// tests/orders/statement_functions_test.cpp.
 #include "foundation/core/schema.h"
 
 #include <QProcess>
@@ -47,39 +49,13 @@ const Statement kStatements[] = {
     {"SELECT DISTINCT datum FROM rendeles\nWHERE (hetnapja IS NULL) OR (hetnapja=0);", true},
     {"UPDATE rendeles SET hetnapja=3 WHERE datum='01/31/2024';", false},
     // Main window and customers.
-    {"SELECT ugyfel.* FROM ugyfel\nWHERE (torolve = 'N') AND ((UPPER(ugyfel_nev) LIKE '%06%') OR (UPPER(cegnev) LIKE '%06%') "
-     "OR (CAST(ugyfelkod AS CHAR(10)) LIKE '%06%') OR (UPPER(telefon) LIKE '%06%') OR (UPPER(cim) LIKE '%06%'))\n"
-     "ORDER BY cegnev;",
-     true},
-    {"SELECT\n rendeles.*,\n ugyfel.ugyfel_nev,\n ugyfel.kerulet,\n ugyfel.cim\nFROM rendeles\n"
-     " JOIN ugyfel ON (rendeles.ugyfel = ugyfel.ugyfel)\nWHERE (dat_kiadni<='01/31/2024') AND (storno='N') AND (kiadva='N')\n"
-     "ORDER BY rendeles DESC;",
-     true},
     {"SELECT DISTINCT cimvaros FROM ugyfel ORDER BY 1;", true},
     {"SELECT DISTINCT kozterulet FROM ugyfel ORDER BY 1;", true},
     {"SELECT varos FROM irsz WHERE irsz = '1136';", true},
     {"SELECT ugyfel_nev+' '+cimvaros+' '+cim+' '+kozterulet+' '+hazszam FROM ugyfel WHERE UPPER(ugyfel_nev) LIKE 'KOVÁCS%';",
      true},
-    {"SELECT\n rendeles.rendeles,\n rendeles.datum,\n rendeles.ssz,\n ugyfel.ugyfel_nev,\n rendeles_sor.sor,\n"
-     " rendeles_sor.cikkszam,\n rendeles_sor.cikkszam_nev,\n rendeles_sor.extra,\n rendeles_sor.db,\n"
-     " rendeles_sor.ar*rendeles_sor.db AS ar\nFROM rendeles\n INNER JOIN rendeles_sor ON (rendeles.rendeles=rendeles_sor.rendeles)\n"
-     " INNER JOIN ugyfel ON (rendeles.ugyfel=ugyfel.ugyfel)\n"
-     "WHERE (rendeles.storno='N') AND (rendeles.kiadva='I') AND (rendeles.ugyfel=:pugyfel)\n"
-     "ORDER BY rendeles.rendeles DESC,rendeles_sor.sor;",
-     true},
     // Order entry, picker, dispatch.
-    {"SELECT\n MAX(ssz) AS ssz\nFROM rendeles\nWHERE datum=:pdatum;", true},
-    {"SELECT\n rendeles,\n COUNT(*) AS osszsor,\n SUM(ar*db) AS osszar\nFROM rendeles_sor\nWHERE rendeles=:prendeles\n"
-     "GROUP BY rendeles;",
-     true},
     {"SELECT gongyoleg FROM cikkszam WHERE cikkszam = 'P1';", true},
-    {"SELECT cikkszam,cikkszam_nev,tipus,ar,vankedv FROM cikkszam\nWHERE (aktiv='I')\n AND (\n"
-     "(UPPER(cikkszam) LIKE '%PIZ%') OR\n(UPPER(cikkszam_nev) LIKE '%PIZ%'))\nORDER BY cikkszam_nev;",
-     true},
-    {"SELECT DISTINCT extra FROM rendeles_sor WHERE cikkszam='P1' ORDER BY 1;", true},
-    {"SELECT rendeles_sor.extra,rendeles_sor.rendeles FROM rendeles_sor JOIN rendeles ON (rendeles_sor.rendeles = "
-     "rendeles.rendeles) WHERE (rendeles.ugyfel = 1) AND (rendeles_sor.cikkszam = 'P1') ORDER BY 1 DESC;",
-     true},
     {"SELECT MAX(rendeles) FROM rendeles;", true},
     {"UPDATE ugyfel SET mszam = mszam + 1,mertek = mertek + 3200,urendel='01/31/2024' WHERE ugyfel = 1;", false},
     {"UPDATE rendeles SET futar='F1',kiadva='I',dat_kiadva='01/31/2024',ido_kiadva='12:10' WHERE rendeles = 1;", false},
@@ -87,35 +63,7 @@ const Statement kStatements[] = {
      "cikkszam.cikkszam) WHERE rendeles_sor.rendeles = :prendel;",
      true},
     {"SELECT cikkgyujto.gyujto, cikkgyujto.db FROM cikkgyujto WHERE cikkgyujto.cikkazon=:pcikkazon;", true},
-    {"SELECT futar,futar_nev FROM futar\nWHERE (ofutar='I') AND (torolve='N')\n AND (\n(UPPER(futar) LIKE '%FER%') OR\n"
-     "(UPPER(futar_nev) LIKE '%FER%'))\nORDER BY futar;",
-     true},
-    // Browsers.
-    {"SELECT\n rendeles.dat_kiadva AS datum,\n rendeles.ssz AS rendel,\n ugyfel.ugyfel_nev,\n rendeles.futar,\n"
-     " futar.futar_nev,\n SUM(rendeles_sor.ar * rendeles_sor.db) AS sumar\nFROM rendeles\n"
-     " JOIN ugyfel ON (rendeles.ugyfel = ugyfel.ugyfel)\n JOIN futar ON (rendeles.futar = futar.futar)\n"
-     " JOIN rendeles_sor ON (rendeles.rendeles = rendeles_sor.rendeles)\n"
-     "WHERE (rendeles.kiadva='I') AND (rendeles.dat_kiadva BETWEEN '01/01/2024' AND '01/31/2024') AND (rendeles.storno = 'N')"
-     " AND (rendeles_sor.cikkszam = 'P1') AND ((UPPER(ugyfel_nev) LIKE '%KOV%') OR (UPPER(futar) LIKE '%KOV%') OR "
-     "(UPPER(futar_nev) LIKE '%KOV%'))\n"
-     "GROUP BY rendeles.dat_kiadva, rendeles.ssz, ugyfel.ugyfel_nev, rendeles.futar, futar.futar_nev\nORDER BY ugyfel_nev;",
-     true},
-    // Receipt and kitchen tickets.
-    {"SELECT rendeles.*, ugyfel.ugyfel_nev, ugyfel.cimvaros, ugyfel.cim, ugyfel.kozterulet, ugyfel.hazszam, ugyfel.emeletajto, "
-     "ugyfel.csengonev, ugyfel.telefon, ugyfel.kedvezmeny, ugyfel.kerulet, ugyfel.irsz, ugyfel.cegnev, rendeles_sor.sor, "
-     "rendeles_sor.cikkszam, rendeles_sor.cikkszam_nev, rendeles_sor.tipus, rendeles_sor.extra, rendeles_sor.ar AS ear, "
-     "rendeles_sor.db, rendeles_sor.ar*rendeles_sor.db AS osszar FROM rendeles INNER JOIN rendeles_sor ON (rendeles.rendeles "
-     "= rendeles_sor.rendeles) INNER JOIN ugyfel ON (rendeles.ugyfel = ugyfel.ugyfel) WHERE rendeles.rendeles = :prendeles "
-     "ORDER BY rendeles.rendeles, rendeles_sor.sor;",
-     true},
-    {"SELECT rendeles.rendeles, rendeles.datum, rendeles.dat_kiadni, rendeles.ido, rendeles.ido_kiadni, rendeles_sor.sor, "
-     "cikkszam.cikkszam, rendeles_sor.cikkszam_nev, cikkszam.tipus, rendeles_sor.extra, rendeles.megjegyzes, rendeles.ssz, "
-     "SUM(rendeles_sor.db) AS db FROM rendeles INNER JOIN rendeles_sor ON (rendeles.rendeles=rendeles_sor.rendeles) INNER "
-     "JOIN cikkszam ON (rendeles_sor.cikkszam=cikkszam.cikkszam) WHERE (rendeles.rendeles=:prendeles) AND "
-     "(cikkszam.nyomtato=:pnyomtato) GROUP BY rendeles.rendeles,rendeles.datum,rendeles.dat_kiadni,rendeles.ido, "
-     "rendeles.ido_kiadni,rendeles_sor.sor,cikkszam.cikkszam,rendeles_sor.cikkszam_nev, cikkszam.tipus,rendeles_sor.extra,"
-     "rendeles.megjegyzes,rendeles.ssz ORDER BY rendeles_sor.sor;",
-     true},
+    // Kitchen tickets.
     {"SELECT COUNT(*) FROM rendeles_sor INNER JOIN cikkszam ON (rendeles_sor.cikkszam=cikkszam.cikkszam) WHERE "
      "(rendeles_sor.rendeles=1) AND (cikkszam.nyomtato=1);",
      true},

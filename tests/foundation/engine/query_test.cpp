@@ -1,5 +1,6 @@
 // Query: typed values, parameters, snapshots, errors, identifiers.
 #include <QDateTime>
+#include <sqlite3.h>
 
 #include "engine_fixture.h"
 
@@ -128,7 +129,7 @@ TEST_F(QueryTest, ErrorCarriesTheEnginesMessageAndTheStatement)
     } cases[] = {
         {"SELECT nincs FROM ugyfel;", "no such column: nincs"},
         {"SELECT * FROM nincstabla", "no such table: nincstabla"},
-        {"SELEKT 1", "syntax error"},
+        {"SELEKT 1", "Ismeretlen utasítás: SELEKT."},
         {"INSERT INTO hetnapok (nap,nap_nev) VALUES (1,'Hétfő');", "UNIQUE constraint failed"},
     };
     for (const auto& c : cases) {
@@ -138,7 +139,7 @@ TEST_F(QueryTest, ErrorCarriesTheEnginesMessageAndTheStatement)
             q.exec();
             ADD_FAILURE() << "no error: " << c.sql;
         } catch (const SqlError& e) {
-            EXPECT_TRUE(e.message().contains(QLatin1String(c.message))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.message().toStdString();
             EXPECT_EQ(e.statement(), QString::fromUtf8(c.sql));
             EXPECT_EQ(std::string(e.what()), e.message().toStdString());
         }
@@ -180,7 +181,9 @@ TEST_F(QueryTest, OpenOfACommandIsRefusedBeforeItRuns)
 TEST_F(QueryTest, FailingStatementOfSeveralEngineStepsLeavesNothingBehind)
 {
     // Dropping an indexed column takes the index first; when the drop fails the index stays.
-    Exec(QStringLiteral("CREATE VIEW v AS SELECT tipus FROM cikkszam;"));
+    // A view over the column makes the engine refuse the drop (the dialect has no views).
+    ASSERT_EQ(sqlite3_exec(EngineHandle(m_db), "CREATE VIEW v AS SELECT tipus FROM cikkszam;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     EXPECT_THROW(Exec(QStringLiteral("ALTER TABLE cikkszam DROP tipus;")), SqlError);
     EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND tbl_name='cikkszam' "
                                   "AND sql IS NOT NULL;")),

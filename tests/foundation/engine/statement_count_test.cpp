@@ -17,6 +17,7 @@ TEST_F(StatementCountTest, AQueryOfSeveralStatementsIsRefusedAndRunsNothing)
     struct Case {
         const char* what;
         QString sql;
+        const char* refusal = "Egyszerre csak egy SQL utasítás futtatható; a szöveg több utasítást tartalmaz.";
     };
     const Case cases[] = {
         {"two commands", QStringLiteral("DELETE FROM jegyzet; DELETE FROM rendeles")},
@@ -25,9 +26,9 @@ TEST_F(StatementCountTest, AQueryOfSeveralStatementsIsRefusedAndRunsNothing)
          QStringLiteral("SELECT * FROM ugyfel WHERE cim LIKE '%zz\n%'\n ; DELETE FROM rendeles --%'")},
         {"after a comment", QStringLiteral("SELECT id FROM jegyzet -- ;\n; DELETE FROM rendeles")},
         {"a statement the dialect does not know", QStringLiteral("PRAGMA user_version = 7; DELETE FROM rendeles")},
-        // Text the dialect's reader gives up on goes to the engine whole: the engine still
-        // runs only its first statement, and what follows is refused.
-        {"text only the engine reads", QString::fromUtf8("SELECT 1 AS \u20AC; DELETE FROM rendeles")},
+        // Text the dialect's reader gives up on is refused whole, what follows with it.
+        {"text the dialect cannot read", QString::fromUtf8("SELECT 1 AS \u20AC; DELETE FROM rendeles"),
+         "Az utasítás nem értelmezhető (váratlan karakter: €)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -38,8 +39,7 @@ TEST_F(StatementCountTest, AQueryOfSeveralStatementsIsRefusedAndRunsNothing)
                 open ? q.open() : q.exec();
                 ADD_FAILURE() << "ran: " << c.sql.toStdString();
             } catch (const SqlError& e) {
-                EXPECT_EQ(e.message().toStdString(),
-                          "Egyszerre csak egy SQL utasítás futtatható; a szöveg több utasítást tartalmaz.");
+                EXPECT_EQ(e.message().toStdString(), c.refusal);
                 EXPECT_EQ(e.statement().toStdString(), c.sql.toStdString());
             }
             EXPECT_FALSE(q.isOpen());
