@@ -147,6 +147,10 @@ TEST(FolderCheck, TheStockShellChecksWithTheExtension)
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (shell.isEmpty())
         GTEST_SKIP() << "no sqlite3 shell";
+#if defined(__SANITIZE_ADDRESS__)
+    // The stock shell is not instrumented and cannot load an extension that is.
+    GTEST_SKIP() << "extension built with AddressSanitizer";
+#endif
     const QString extension = QFileInfo(QStringLiteral(MORZSA_SQL_TOOL)).absolutePath() + QStringLiteral("/libmorzsa_sqlite_ext");
     ASSERT_TRUE(QFileInfo::exists(extension + QStringLiteral(".so")));
     QTemporaryDir dir;
