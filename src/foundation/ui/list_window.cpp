@@ -307,7 +307,9 @@ void ListWindow::showEvent(QShowEvent* event)
 {
     MorzsaDialog::showEvent(event);
     fitColumns();
-    if (m_search)
+    if (m_firstFocus)
+        m_firstFocus->setFocus();
+    else if (m_search)
         m_search->setFocus();
     else
         m_grid->setFocus();

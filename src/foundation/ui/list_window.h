@@ -101,6 +101,8 @@ protected:
     void setEmptyPositionText(const QString& text) { m_emptyPosition = text; }
     // Entered by click, Tab or key, the search box selects its text.
     void setSearchSelectsOnEntry(bool on) { m_selectOnEntry = on; }
+    // What has the focus when the window opens: the search box, else the grid, unless set.
+    void setFirstFocus(QWidget* widget) { m_firstFocus = widget; }
     // Grid pixels not shared out among the columns' shares (44 unless set).
     void setWidthReserve(int pixels) { m_reserve = pixels; }
 
@@ -141,6 +143,7 @@ private:
     QAbstractItemModel* m_model = nullptr;
     ListRowsModel* m_rows = nullptr;
     QAction* m_enterAction = nullptr;
+    QWidget* m_firstFocus = nullptr;
     std::vector<ListColumn> m_columns;
     ListStatement m_statement;
     QString m_sql;
