@@ -700,15 +700,7 @@ bool Tfrm_Main::searchKey(QLineEdit* search, QKeyEvent* key)
 
 bool Tfrm_Main::gridKey(QLineEdit* search, QKeyEvent* key)
 {
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const QString text = key->text().toLower();
-    if (text.size() != 1 || !StartsListSearch(text.at(0)))
-        return false;
-    search->setFocus(Qt::OtherFocusReason);
-    search->setText(text);
-    search->setCursorPosition(text.size());
-    return true;
+    return StartSearchWithKey(key, search);
 }
 
 bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event)
