@@ -22,9 +22,7 @@ Tfrm_FutarValaszt::Tfrm_FutarValaszt(QWidget* parent)
     : ListWindow(QStringLiteral("frm_FutarValaszt"), QStringLiteral("grdFutar"), parent)
 {
     setWindowTitle(QStringLiteral("Futár választás"));
-    addPickCommands();
-    addSearch(QStringLiteral("edKeres"));
-    addTitleLabel(QStringLiteral("lblCim"), QStringLiteral("Futár választás"));
+    addPickerParts(QStringLiteral("edKeres"));
     m_count = addStatusPanel(QStringLiteral("lblDarab"));
     connect(this, &ListWindow::reopened, this,
             [this] { m_count->setText(QStringLiteral("Futárok száma: ") + QString::number(rows()->rowCount())); });

@@ -3,7 +3,6 @@
 #include <QLocale>
 #include <QStringList>
 
-#include "exports/grid_data.h"
 #include "foundation/core/helpers.h"
 #include "foundation/report/report_layout.h"
 
@@ -223,16 +222,7 @@ QVariant OrderBrowserModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || section < 0 || size_t(section) >= columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     const ListColumn& column = columns[size_t(section)];
-    switch (role) {
-    case Qt::DisplayRole:
-        return QString::fromUtf8(column.title);
-    case GridRole::Field:
-        return QString::fromLatin1(column.field);
-    case GridRole::Format:
-        return column.format ? QString::fromLatin1(column.format) : QString();
-    case Qt::TextAlignmentRole:
+    if (role == Qt::TextAlignmentRole)
         return int(column.alignment | Qt::AlignVCenter);
-    default:
-        return {};
-    }
+    return ListColumnHeader(column, role);
 }

@@ -58,9 +58,7 @@ Tfrm_CikkszamValaszt::Tfrm_CikkszamValaszt(QWidget* parent)
     : ListWindow(QStringLiteral("frm_CikkszamValaszt"), QStringLiteral("grdTetelek"), parent)
 {
     setWindowTitle(QStringLiteral("Tétel választás"));
-    addPickCommands();
-    addSearch(QStringLiteral("edKereso"));
-    addTitleLabel(QStringLiteral("lblCim"), QStringLiteral("Tétel választás"));
+    addPickerParts(QStringLiteral("edKereso"));
     placeTitleBarAboveToolBar();
     setEmptyPositionText(QStringLiteral("Tételek száma: 0"));
     const QString sort = ItemSortColumn(Beall.Sorrend);

@@ -42,6 +42,20 @@ std::vector<int> GridColumnWidths(const std::vector<ListColumn>& columns, int gr
     return widths;
 }
 
+QVariant ListColumnHeader(const ListColumn& column, int role)
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        return column.titleText();
+    case GridRole::Field:
+        return column.fieldName();
+    case GridRole::Format:
+        return column.format ? QString::fromLatin1(column.format) : QString();
+    default:
+        return {};
+    }
+}
+
 int GridColumnOf(const std::vector<ListColumn>& columns, const QString& field)
 {
     for (size_t i = 0; i < columns.size(); ++i)

@@ -37,5 +37,9 @@ QString GridCellText(const ListColumn& column, const QVariant& value);
 // gives what 15 per cent gives in whole numbers).
 std::vector<int> GridColumnWidths(const std::vector<ListColumn>& columns, int gridWidth, int reserve);
 
+// What a column's title answers: its text, GridRole::Field and GridRole::Format; nothing
+// for another role.
+QVariant ListColumnHeader(const ListColumn& column, int role);
+
 // The column that shows the field (case-insensitive), or -1.
 int GridColumnOf(const std::vector<ListColumn>& columns, const QString& field);

@@ -103,15 +103,5 @@ QVariant ListRowsModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || section < 0 || size_t(section) >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
-    const ListColumn& column = m_columns[size_t(section)];
-    switch (role) {
-    case Qt::DisplayRole:
-        return column.titleText();
-    case GridRole::Field:
-        return column.fieldName();
-    case GridRole::Format:
-        return column.format ? QString::fromLatin1(column.format) : QString();
-    default:
-        return {};
-    }
+    return ListColumnHeader(m_columns[size_t(section)], role);
 }

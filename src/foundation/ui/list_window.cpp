@@ -104,6 +104,14 @@ void ListWindow::addPickCommands()
     setEnterCommand(choose);
 }
 
+QLineEdit* ListWindow::addPickerParts(const QString& searchName)
+{
+    addPickCommands();
+    QLineEdit* search = addSearch(searchName);
+    addTitleLabel(QStringLiteral("lblCim"), windowTitle());
+    return search;
+}
+
 QLineEdit* ListWindow::addSearch(const QString& name)
 {
     m_search = new QLineEdit(m_titleBar);

@@ -48,8 +48,9 @@ struct ListStatement {
 //       reopen();
 //   }
 //
-// A picker calls addPickCommands() ("Kiválasztás" on Enter, "Mégsem" on Esc) and reads the
-// chosen row (chosenValue, or pick() for exec and value in one). A window with a model of
+// A picker calls addPickerParts("edKeres") ("Kiválasztás" on Enter, "Mégsem" on Esc, the
+// search box and the title) and reads the chosen row (chosenValue, or pick() for exec and
+// value in one). A window with a model of
 // its own hands it over with useModel() and overrides openRows(), searchFor() and sortBy().
 class ListWindow : public MorzsaDialog {
     Q_OBJECT
@@ -88,6 +89,9 @@ protected:
     QAction* addCommand(const char* name, const QString& caption, const QKeySequence& key, std::function<void()> handler);
     // "Kiválasztás" (Enter, double click) runs choose(), "Mégsem" (Esc) cancels.
     void addPickCommands();
+    // A picker's parts: the pick commands, the search box and the window title as the
+    // caption beside it ("lblCim").
+    QLineEdit* addPickerParts(const QString& searchName);
     // What Enter in the search box or the grid and a double click on a row trigger.
     void setEnterCommand(QAction* action) { m_enterAction = action; }
     // The title bar's parts, left to right in the order added.

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -48,9 +49,7 @@ public:
     Tfrm_Proba() : ListWindow(QStringLiteral("frm_Proba"), QStringLiteral("grdProba"), nullptr)
     {
         setWindowTitle(QStringLiteral("Próba"));
-        addPickCommands();
-        addSearch(QStringLiteral("edKeres"));
-        addTitleLabel(QStringLiteral("lblCim"), QStringLiteral("Próba"));
+        addPickerParts(QStringLiteral("edKeres"));
         useRows(Columns(), {SearchSql(QString(), QStringLiteral("kod")), SearchSql,
                             [](const QString& typed) { return QLatin1Char('%') + typed.toUpper() + QLatin1Char('%'); },
                             QStringLiteral("kod")});
@@ -118,6 +117,7 @@ TEST_F(ListWindowTest, ShowsTheDeclaredColumnsAsTheExportsReadThem)
     for (int c : {0, 1, 3, 4})
         EXPECT_EQ(grid->columnWidth(c), room * percent[c] / 100) << c;
     EXPECT_EQ(Child<QAction>(&window, "aKivalaszt")->text(), "Kiválasztás");
+    EXPECT_EQ(Child<QLabel>(&window, "lblCim")->text(), "Próba");
 }
 
 TEST_F(ListWindowTest, TypedTextIsBoundAndFindsOnlyWhatItSays)
