@@ -24,15 +24,9 @@
 namespace {
 bool EnteredByUser(const QFocusEvent* event)
 {
-    switch (event->reason()) {
-    case Qt::MouseFocusReason:
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-        return true;
-    default:
-        return false;
-    }
+    const Qt::FocusReason reason = event->reason();
+    return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+           reason == Qt::ShortcutFocusReason;
 }
 
 bool IsEnter(const QKeyEvent* key)
