@@ -48,9 +48,10 @@ struct ListStatement {
 //       reopen();
 //   }
 //
-// A picker calls addPickerParts("edKeres") ("Kiválasztás" on Enter, "Mégsem" on Esc, the
-// search box and the title) and reads the chosen row (chosenValue, or pick() for exec and
-// value in one). A window with a model of
+// Without a sort field the titles do not sort; rows read elsewhere go in by overriding
+// openRows() with rows()->setRows(...). A picker calls addPickerParts("edKeres")
+// ("Kiválasztás" on Enter, "Mégsem" on Esc, the search box and the title) and reads the
+// chosen row (chosenValue, or pick() for exec and value in one). A window with a model of
 // its own hands it over with useModel() and overrides openRows(), searchFor() and sortBy().
 class ListWindow : public MorzsaDialog {
     Q_OBJECT
