@@ -95,6 +95,7 @@ void ChartWindow::buildBars(ChartKind kind, const ReportSource& rows)
     const BarChart bars = BarSeries(kind, rows);
     auto* set = new QBarSet(bars.barTitle);
     set->setColor(Qt::blue);
+    set->setLabelColor(Qt::black);  // the marks stand above the bars, on the white ground
     for (double v : bars.values)
         set->append(v);
     auto* barSeries = new QBarSeries;
@@ -133,6 +134,8 @@ void ChartWindow::buildBars(ChartKind kind, const ReportSource& rows)
     const double span = high > low ? high - low : 1;
     auto* axisY = new QValueAxis;
     axisY->setRange(low < 0 ? low - span * 0.1 : 0, high + span * 0.1);
+    axisY->applyNiceNumbers();
+    axisY->setLabelFormat(QStringLiteral("%.0f"));
     chart()->addAxis(axisY, Qt::AlignLeft);
     barSeries->attachAxis(axisY);
     average->attachAxis(axisY);
