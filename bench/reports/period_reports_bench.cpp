@@ -248,7 +248,8 @@ int main(int argc, char** argv)
     InitFolders();
     Beall = TBeall();
     Clock::Set(QDateTime(kToday, QTime(22, 0)));
-    OpenEngine(folder);
+    // As the program opens a folder: its own indexes made when missing.
+    EnsureSearchIndexes(OpenEngine(folder));
     SetHelperConnection(QString::fromLatin1(kConnectionName));
     sqlite3* raw = nullptr;
     if (sqlite3_open_v2(DatabaseFile(folder).toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
