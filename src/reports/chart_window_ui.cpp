@@ -39,7 +39,9 @@ ChartWindow::ChartWindow(ChartKind kind, const ReportSource& rows, QWidget* pare
     m_view = new QChartView(chart, this);
     m_view->setObjectName(QStringLiteral("chart"));
     m_view->setRenderHint(QPainter::Antialiasing);
-    m_view->setRubberBand(QChartView::NoRubberBand);
+    m_view->setRubberBand(QChartView::NoRubberBand);  // no zooming or panning
+    m_view->setFrameShape(QFrame::NoFrame);
+    chart->setBackgroundPen(Qt::NoPen);
     if (IsPieChart(kind))
         buildPie(rows);
     else
