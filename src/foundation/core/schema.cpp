@@ -301,6 +301,8 @@ const SearchIndex kSearchIndexes[] = {
     // The line editor's "last extra" of an item, and the day's highest serial.
     {"rendeles_sor", "mz_sor_cikkszam", "cikkszam COLLATE BINARY,extra COLLATE BINARY"},
     {"rendeles", "mz_rendeles_nap", "datum,ssz"},
+    // The period reports and charts pick the orders of their days by the dispatch day.
+    {"rendeles", "mz_rendeles_kiadva", "dat_kiadva"},
 };
 
 QString SearchIndexStatement(const SearchIndex& ix, bool ifNotExists)
