@@ -504,6 +504,18 @@ void Tfrm_Main::reloadOrders(int currentOrder)
         setCurrentOrderRow(row);
 }
 
+void Tfrm_Main::applyCustomerVisibility()
+{
+    m_customerPages->setCurrentIndex(Beall.UgyfelLatszik ? 0 : 1);
+    customerMoved();
+}
+
+void Tfrm_Main::closeLists()
+{
+    m_customers->close();
+    m_orders->close();
+}
+
 void Tfrm_Main::clearCustomerSearch()
 {
     m_customerSearch->clear();
