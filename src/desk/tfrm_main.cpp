@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "admin/backup_ui.h"
 #include "admin/rights_ui.h"
 #include "admin/tfrm_belep.h"
 #include "customers/customer_list.h"
@@ -810,6 +811,7 @@ void Tfrm_Main::closeEvent(QCloseEvent* event)
 {
     if (!m_startFailed && !m_closed) {
         m_closed = true;
+        OfferSqlDumpOnClose(this);
         m_customers->close();
         m_orders->close();
         const QRect g = geometry();
