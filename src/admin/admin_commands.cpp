@@ -1,6 +1,7 @@
 #include "admin/admin_commands.h"
 
 #include "admin/backup_ui.h"
+#include "admin/price_import_ui.h"
 #include "admin/tfrm_beallit.h"
 #include "admin/tfrm_felhasznalok.h"
 #include "admin/tfrm_sql.h"
@@ -17,6 +18,7 @@ void RegisterAdminCommands(CommandRegistry& registry)
     });
     registry.add(QStringLiteral("aSQL"), [desk] { ShowSqlConsole(desk->owner()); });
     registry.add(QStringLiteral("aMentes"), [desk] { ArchiveOpenDatabase(*desk); });
+    registry.add(QStringLiteral("aArImp"), [desk] { ImportPriceList(desk->owner()); });
     registry.add(QStringLiteral("aRegiTorol"), [desk] { PurgeOldDataCommand(*desk); });
     // The database list with its "Bizt.mentés".
     registry.add(QStringLiteral("aAdatbazis"), [desk] {
