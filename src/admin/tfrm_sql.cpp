@@ -120,6 +120,8 @@ Tfrm_Sql::Tfrm_Sql(QWidget* parent) : MorzsaDialog(QStringLiteral("frm_SQL"), Pl
     m_pages->setObjectName(QStringLiteral("PageControl"));
     m_pages->addTab(m_editor, QStringLiteral("SQL"));
     m_pages->addTab(m_grid, QStringLiteral("Eredmény"));
+    // The dialog keeps this designed size.
+    m_pages->setMinimumSize(AverageCharWidth(font()) * 100, 420);
 
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ProgressBar"));
@@ -130,7 +132,6 @@ Tfrm_Sql::Tfrm_Sql(QWidget* parent) : MorzsaDialog(QStringLiteral("frm_SQL"), Pl
     layout->addWidget(tools);
     layout->addWidget(m_pages, 1);
     layout->addWidget(m_progress);
-    resize(AverageCharWidth(font()) * 110, 480);
     m_editor->setFocus();
 }
 
