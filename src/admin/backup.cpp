@@ -233,6 +233,29 @@ QString ValueText(sqlite3_stmt* st, int i, const ColumnInfo& c)
     return ColumnText(st, i).replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
+// The text in the program's code page, with a short way for the plain ASCII of most of a
+// dump.
+void AppendWin1250(QByteArray& out, const QString& text)
+{
+    const qsizetype n = text.size();
+    const QChar* p = text.constData();
+    out.reserve(out.size() + n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        if (u < 0x80) {
+            out.append(char(u));
+            continue;
+        }
+        char32_t ch = u;
+        if (QChar::isHighSurrogate(u) && i + 1 < n && p[i + 1].isLowSurrogate()) {
+            ch = QChar::surrogateToUcs4(u, p[i + 1].unicode());
+            ++i;
+        }
+        const int b = Win1250Byte(ch);
+        out.append(b < 0 ? '?' : char(b));
+    }
+}
+
 class Statement {
 public:
     Statement(sqlite3* db, const QString& sql)
@@ -286,21 +309,28 @@ void AppendTable(const QSqlDatabase& db, const QString& table, QString& out, con
         sql += QStringLiteral(" ORDER BY ") + key.join(QLatin1Char(','));
     }
     Statement st(EngineHandle(db), sql);
-    QStringList names;
-    QStringList values;
+    QStringList lowerNames;
+    for (const ColumnInfo& c : columns)
+        lowerNames << c.name.toLower();
+    const QString insert = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (");
+    QString values;
     int rc;
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-        names.clear();
-        values.clear();
+        out += insert;
+        values = QStringLiteral("VALUES (");
+        bool any = false;
         for (int i = 0; i < int(columns.size()); ++i) {
             if (sqlite3_column_type(st.get(), i) == SQLITE_NULL)
                 continue;
-            names << columns[size_t(i)].name.toLower();
-            values << ValueText(st.get(), i, columns[size_t(i)]);
+            if (any) {
+                out += QLatin1Char(',');
+                values += QLatin1Char(',');
+            }
+            any = true;
+            out += lowerNames[i];
+            values += ValueText(st.get(), i, columns[size_t(i)]);
         }
-        out += QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
-               QLatin1Char(')') + crlf + QStringLiteral("VALUES (") + values.join(QLatin1Char(',')) + QStringLiteral(");") +
-               crlf;
+        out += QLatin1Char(')') + crlf + values + QStringLiteral(");") + crlf;
         if (flush && out.size() > (1 << 20))
             flush();
     }
@@ -326,8 +356,10 @@ void WriteSqlDump(const QSqlDatabase& db, const QString& fileName, const Progres
         throw SqlError(
             QStringLiteral("A fájl nem írható: %1\r\n%2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
     QString chunk;
+    QByteArray bytes;
     const auto flush = [&] {
-        const QByteArray bytes = ToWin1250(chunk);
+        bytes.clear();
+        AppendWin1250(bytes, chunk);
         if (file.write(bytes) != bytes.size())
             throw SqlError(
                 QStringLiteral("A fájl nem írható: %1\r\n%2").arg(QDir::toNativeSeparators(fileName), file.errorString()));

@@ -251,6 +251,8 @@ void Tfrm_Sql::openFile()
         return;
     }
     m_editor->setText(DecodeScript(file.readAll()));
+    m_editor->setCursorPosition(0, 0);
+    m_editor->SendScintilla(QsciScintilla::SCI_SETXOFFSET, 0);  // from the left edge, whatever was shown
     m_fileName = name;
 }
 

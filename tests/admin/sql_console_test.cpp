@@ -206,6 +206,35 @@ TEST_F(SqlConsoleTest, TableLineOpensTheTableForEditingThroughTheEngine)
     EXPECT_EQ(grid->model(), nullptr);
 }
 
+TEST_F(SqlConsoleTest, ScriptFilesAreReadAndWrittenInTheProgramsCodePage)
+{
+    const QString file = m_env.path("be.sql");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ToWin1250("UPDATE hetnapok SET nap_nev = 'Hétfő' WHERE nap = 1;\r\n"));
+    }
+    Tfrm_Sql window;
+    ShowActive(window);
+    ScriptedResponder dialogs;
+    dialogs.answer("file", true, file);
+    QTest::keyClick(window.editor(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.last().title, "SQL megnyitás");
+    EXPECT_EQ(dialogs.last().value.toString(), ProgramFolder() + "/SQL");
+    EXPECT_TRUE(window.editor()->text().contains("'Hétfő'"));
+    EXPECT_EQ(window.fileName(), file);
+
+    const QString saved = m_env.path("ki.sql");
+    dialogs.answer("file", true, saved);
+    QTest::keyClick(window.editor(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.last().title, "SQL mentése");
+    EXPECT_EQ(dialogs.last().value.toString(), file);  // the current name is proposed
+    QFile in(file), out(saved);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(), in.readAll());
+    EXPECT_EQ(window.fileName(), saved);
+}
+
 TEST_F(SqlConsoleTest, DumpRunInTheConsoleOnAnEmptyFolderGivesEqualRows)
 {
     ExecSql("UPDATE ugyfel SET megjegyzes = 'pontosvessző; aposztróf '' és ŐŰőű' WHERE ugyfel = 1;");
