@@ -2,5 +2,6 @@
 
 class CommandRegistry;
 
-// "Felhasználók" (aFelhasznalo): the user list.
+// The administration commands: "Felhasználók" (aFelhasznalo), "Beállítások" (aBeallit), the
+// backups, the purge, the SQL console and the price list import.
 void RegisterAdminCommands(CommandRegistry& registry);

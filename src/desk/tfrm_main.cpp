@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "admin/backup_ui.h"
 #include "admin/rights_ui.h"
 #include "admin/tfrm_belep.h"
 #include "customers/customer_list.h"
@@ -504,6 +505,18 @@ void Tfrm_Main::reloadOrders(int currentOrder)
         setCurrentOrderRow(row);
 }
 
+void Tfrm_Main::applyCustomerVisibility()
+{
+    m_customerPages->setCurrentIndex(Beall.UgyfelLatszik ? 0 : 1);
+    customerMoved();
+}
+
+void Tfrm_Main::closeLists()
+{
+    m_customers->close();
+    m_orders->close();
+}
+
 void Tfrm_Main::clearCustomerSearch()
 {
     m_customerSearch->clear();
@@ -790,6 +803,7 @@ void Tfrm_Main::closeEvent(QCloseEvent* event)
 {
     if (!m_startFailed && !m_closed) {
         m_closed = true;
+        OfferSqlDumpOnClose(this);
         m_customers->close();
         m_orders->close();
         const QRect g = geometry();

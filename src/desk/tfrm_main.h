@@ -64,6 +64,8 @@ public:
     void reopenCustomers() override;
     void showCustomer(int ugyfel) override;
     void reloadOrders(int currentOrder) override;
+    void applyCustomerVisibility() override;
+    void closeLists() override;
 
 signals:
     // A failed start closes the window after 200 ms; the program ends then.

@@ -46,8 +46,7 @@ const QStringList kPrintCommands = {"Napi rendelés összesen",
                                     "Nyereség alakulása"};
 const QStringList kMasterCommands = {"Árlista", "Futárok", "Gyűjtők", "Kategóriák", "Mértékegységek"};
 // Open for every user (and not opening a window yet).
-const QStringList kFreeCommands = {"Raktári készletek", "Alapanyag fogyás böngésző", "Bevételezések",
-                                   "Biztonsági mentés"};
+const QStringList kFreeCommands = {"Raktári készletek", "Alapanyag fogyás böngésző", "Bevételezések"};
 
 class MainCommandsTest : public MainWindowTest {
 protected:

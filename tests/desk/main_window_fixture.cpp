@@ -29,6 +29,8 @@ void MainWindowTest::SetUp()
     ASSERT_TRUE(m_env.isValid());
     setIni(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1"), QStringLiteral("Teszt;") + folder() + QLatin1Char(';'));
     setIni(QStringLiteral("Kepernyo"), QStringLiteral("TeljesKep"), QStringLiteral("0"));
+    // Closing would offer the SQL dump; the tests of that close the window themselves.
+    setIni(QStringLiteral("Mentes"), QStringLiteral("AutoMentes"), QStringLiteral("0"));
     setIni(QStringLiteral("Screen"), QStringLiteral("Width"), QStringLiteral("1000"));
     setIni(QStringLiteral("Screen"), QStringLiteral("Height"), QStringLiteral("600"));
 }

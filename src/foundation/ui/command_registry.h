@@ -28,6 +28,12 @@ public:
     // Reads the pending orders again under the window's filter and makes the order current
     // when the list shows it.
     virtual void reloadOrders(int currentOrder) = 0;
+    // Shows the customer grid or, in its place, the current customer's fields, after
+    // Beall.UgyfelLatszik.
+    virtual void applyCustomerVisibility() {}
+    // Lets go of the rows the two lists hold, before the connection is closed; the lists
+    // are read again with reopenCustomers and reloadOrders once it is open again.
+    virtual void closeLists() {}
 };
 
 // The handlers of the main window's commands by action name. The command table

@@ -26,8 +26,9 @@ int ChooseDatabase(const QStringList& names, const QStringList& entries, const Q
     return dialog.exec() == QDialog::Accepted ? dialog.chosenIndex() : -1;
 }
 
-void EditDatabaseList(QWidget* parent)
+void EditDatabaseList(QWidget* parent, const ArchiveFolderFn& archive)
 {
     Tfrm_Adatbazisok window(parent ? parent : QApplication::activeWindow());
+    window.setArchive(archive);
     window.exec();
 }

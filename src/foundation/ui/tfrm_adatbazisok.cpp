@@ -30,9 +30,8 @@ Tfrm_Adatbazisok::Tfrm_Adatbazisok(QWidget* parent)
     m_aSzerkeszt = makeAction("aSzerkeszt", "Szerkeszt", QKeySequence(Qt::Key_F2));
     m_aTorol = makeAction("aTorol", "Töröl", QKeySequence(Qt::CTRL | Qt::Key_Delete));
     m_aTeszt = makeAction("aTeszt", "Teszt", QKeySequence(Qt::CTRL | Qt::Key_T));
-    // Archiving the folder to ZIP comes with the backup commands.
+    // Archiving the folder to ZIP comes with the backup commands (setArchive).
     m_aBiztMentes = makeAction("aBiztMentes", "Bizt.mentés", QKeySequence());
-    m_aBiztMentes->setEnabled(false);
     m_aBezar = makeAction("aBezar", "Bezár", QKeySequence(Qt::Key_Escape));
 
     auto* toolBar = new QToolBar(this);
@@ -70,6 +69,11 @@ Tfrm_Adatbazisok::Tfrm_Adatbazisok(QWidget* parent)
     connect(m_aSzerkeszt, &QAction::triggered, this, &Tfrm_Adatbazisok::editEntry);
     connect(m_aTorol, &QAction::triggered, this, &Tfrm_Adatbazisok::deleteEntry);
     connect(m_aTeszt, &QAction::triggered, this, &Tfrm_Adatbazisok::testEntry);
+    connect(m_aBiztMentes, &QAction::triggered, this, [this] {
+        const int row = currentRow();
+        if (row >= 0 && m_archive)
+            m_archive(m_model->entry(row).folder, this);
+    });
     connect(m_aBezar, &QAction::triggered, this, &QDialog::reject);
 
     setCurrentRow(0);
@@ -99,6 +103,13 @@ void Tfrm_Adatbazisok::updateActions()
     m_aSzerkeszt->setEnabled(hasRow);
     m_aTorol->setEnabled(hasRow);
     m_aTeszt->setEnabled(hasRow);
+    m_aBiztMentes->setEnabled(hasRow && m_archive);
+}
+
+void Tfrm_Adatbazisok::setArchive(const ArchiveFolderFn& archive)
+{
+    m_archive = archive;
+    updateActions();
 }
 
 void Tfrm_Adatbazisok::newEntry()

@@ -1,4 +1,5 @@
 #pragma once
+#include "foundation/ui/database_list.h"
 #include "foundation/ui/window_base.h"
 
 class DatabaseListModel;
@@ -16,6 +17,8 @@ public:
     DatabaseListModel* model() const { return m_model; }
     int currentRow() const;
     void setCurrentRow(int row);
+    // What "Bizt.mentés" runs for the current row's folder.
+    void setArchive(const ArchiveFolderFn& archive);
 
 protected:
     void done(int result) override;
@@ -29,6 +32,7 @@ private:
     QAction* m_aTeszt;
     QAction* m_aBiztMentes;
     QAction* m_aBezar;
+    ArchiveFolderFn m_archive;
 
     QAction* makeAction(const QString& name, const QString& caption, const QKeySequence& key);
     void newEntry();
