@@ -70,14 +70,7 @@ TEST_F(CupsTest, GraphicalWaysGoToTheNamedQueue)
     EXPECT_EQ(s_daemon->lastJobTitle(), "Vidra program");
 
     // A report with "ElobbNyomkep" off goes to profile 1's queue without asking.
-    auto rows = std::make_shared<MemoryReportSource>(QStringList{"n"});
-    rows->addRow({qlonglong(1)});
-    ReportDefinition report;
-    report.title = "qrTeszt";
-    report.page = {70, 40, 0, 2, 0, 2};
-    report.source = rows;
-    report.detail.height = 6;
-    report.detail.addField("n", {0, 0, 40, 6}, "n");
+    ReportDefinition report = OneRowReport();
     Beall.ElobbNyomkep = false;
     {
         ScriptedResponder dialogs;
