@@ -192,3 +192,19 @@ QString GridData::displayText(int row, int column) const
         return m_display(row, field);
     return FieldDisplayText(value(row, field), m_columns[size_t(column)].format);
 }
+
+QString GridData::shownText(int row, int field) const
+{
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        if (m_columnFields[c] == field)
+            return displayText(row, int(c));
+    return plainText(row, field);
+}
+
+QString GridData::fieldFormat(int field) const
+{
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        if (m_columnFields[c] == field)
+            return m_columns[c].format;
+    return QString();
+}
