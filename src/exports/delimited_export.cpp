@@ -8,19 +8,21 @@ namespace {
 
 // The chosen qualifier around the value, and the delimiter after it. A value holding the
 // delimiter, the qualifier or a line break would shift the columns of the row when read
-// back, so it is quoted whatever was chosen ("Semmi" quotes with the double quote), with
-// the quote inside doubled; every other value is written exactly as chosen.
+// back, so it is quoted whatever was chosen, with the quote inside doubled; so is, with
+// "Semmi", a value that starts with a double quote, which a reader would take for one.
+// Every other value is written exactly as chosen.
 QString Qualified(const QString& text, const DelimitedOptions& options)
 {
-    const QChar quote = options.qualifier.isNull() ? QLatin1Char('"') : options.qualifier;
-    const bool breaks = text.contains(options.delimiter) || text.contains(quote) ||
-                        text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    const bool none = options.qualifier.isNull();
+    const QChar quote = none ? QLatin1Char('"') : options.qualifier;
+    const bool breaks = text.contains(options.delimiter) || text.contains(QLatin1Char('\n')) ||
+                        text.contains(QLatin1Char('\r')) || (none ? text.startsWith(quote) : text.contains(quote));
     if (breaks) {
         QString doubled = text;
         doubled.replace(quote, QString(2, quote));
         return quote + doubled + quote + options.delimiter;
     }
-    const QString q = options.qualifier.isNull() ? QString() : QString(options.qualifier);
+    const QString q = none ? QString() : QString(options.qualifier);
     return q + text + q + options.delimiter;
 }
 

@@ -1,7 +1,7 @@
 // Every export read back the way another program reads it: the delimited text with
 // Python's csv module, the worksheet with openpyxl, the HTML page with Python's HTML parser.
 // The fixture holds the characters that break files: the delimiters, both quotes, markup
-// characters, line breaks, Hungarian capitals, a character outside Windows-1250 ("ñ"), a
+// characters, a value that starts with a quote, line breaks, Hungarian capitals, a character outside Windows-1250 ("ñ"), a
 // large amount, a date before 1900 and a value longer than any column should be.
 #include <QJsonArray>
 #include <QJsonObject>
@@ -27,7 +27,7 @@ GridData HostileGrid()
                   QStringLiteral("mondta: \"csengess\", | kétszer")});
     rows->addRow({QStringLiteral("O'Brien <&> ÁRVÍZTŰRŐ"), QDate(1848, 3, 15), 450.0,
                   QStringLiteral("első sor\r\nmásodik\tsor")});
-    rows->addRow({QStringLiteral("Peña ÉVA"), QDate(2024, 5, 11), 0.0, kLong});
+    rows->addRow({QStringLiteral("\"Peña\" ÉVA"), QDate(2024, 5, 11), 0.0, kLong});
     GridData grid(rows, {{"nev", "Ügyfél", "", Qt::AlignLeft, 150},
                          {"datum", "Dátum", "yyyy.mm.dd", Qt::AlignLeft, 80},
                          {"ar", "Ár", "### ### ##0", Qt::AlignRight, 70},
@@ -130,7 +130,7 @@ TEST_F(ExportTest, DelimitedTextReadsBackWithACsvReader)
         {"Ügyfél", "Dátum", "Ár", "Megjegyzés", ""},
         {"Őz & Társa; Bt", "2024. 05. 10.", "1234567", "mondta: \"csengess\", | kétszer", ""},
         {"O'Brien <&> ÁRVÍZTŰRŐ", "1848. 03. 15.", "450", "első sor\r\nmásodik\tsor", ""},
-        {"Pe?a ÉVA", "2024. 05. 11.", "0", kLong, ""},
+        {"\"Pe?a\" ÉVA", "2024. 05. 11.", "0", kLong, ""},
     };
     struct Case {
         const char* name;
@@ -156,6 +156,9 @@ TEST_F(ExportTest, DelimitedTextReadsBackWithACsvReader)
         QString error;
         ASSERT_TRUE(SaveExportFile(file, DelimitedBytes(lines), &error)) << error.toStdString();
 
+        if (c.delimiter == ';' && c.qualifier.isNull())  // only the value holding ";" is quoted
+            EXPECT_EQ(lines[1], "\"Őz & Társa; Bt\";2024. 05. 10.;1234567;mondta: \"csengess\", | kétszer;");
+
         const QJsonArray rows = RunPython(kReadCsv, {file, c.delimiter, c.readerQuote}).toArray();
         ASSERT_EQ(rows.size(), expected.size());
         for (int r = 0; r < rows.size(); ++r)
@@ -175,7 +178,7 @@ TEST_F(ExportTest, WorksheetReadsBackWithOpenpyxlAsTheGridShowsIt)
     const QJsonObject formats = book["formats"].toObject();
     EXPECT_EQ(cells["A2"].toString(), "Őz & Társa; Bt");
     EXPECT_EQ(cells["A3"].toString(), "O'Brien <&> ÁRVÍZTŰRŐ");
-    EXPECT_EQ(cells["A4"].toString(), "Peña ÉVA");  // the file is Unicode: nothing is lost
+    EXPECT_EQ(cells["A4"].toString(), "\"Peña\" ÉVA");  // the file is Unicode: nothing is lost
     EXPECT_EQ(cells["D2"].toString(), "mondta: \"csengess\", | kétszer");
     EXPECT_EQ(cells["D3"].toString(), "első sor\nmásodik\tsor");  // a cell breaks its lines with LF
     // Amounts are numbers, grouped as the grid groups them.
@@ -242,5 +245,5 @@ TEST_F(ExportTest, HtmlPageReadsBackWithAnHtmlParser)
     EXPECT_EQ(Strings(rows[1]),
               (QStringList{"Őz & Társa; Bt", "2024.05.10", "1 234 567", "mondta: \"csengess\", | kétszer"}));
     EXPECT_EQ(Strings(rows[2]), (QStringList{"O'Brien <&> ÁRVÍZTŰRŐ", "1848.03.15", "450", "első sor\r\nmásodik\tsor"}));
-    EXPECT_EQ(Strings(rows[3]), (QStringList{"Peña ÉVA", "2024.05.11", "0", kLong}));
+    EXPECT_EQ(Strings(rows[3]), (QStringList{"\"Peña\" ÉVA", "2024.05.11", "0", kLong}));
 }
