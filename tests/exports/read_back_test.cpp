@@ -156,8 +156,9 @@ TEST_F(ExportTest, DelimitedTextReadsBackWithACsvReader)
         QString error;
         ASSERT_TRUE(SaveExportFile(file, DelimitedBytes(lines), &error)) << error.toStdString();
 
-        if (c.delimiter == ';' && c.qualifier.isNull())  // only the value holding ";" is quoted
+        if (c.delimiter == ';' && c.qualifier.isNull()) {  // only the value holding ";" is quoted
             EXPECT_EQ(lines[1], "\"Őz & Társa; Bt\";2024. 05. 10.;1234567;mondta: \"csengess\", | kétszer;");
+        }
 
         const QJsonArray rows = RunPython(kReadCsv, {file, c.delimiter, c.readerQuote}).toArray();
         ASSERT_EQ(rows.size(), expected.size());
