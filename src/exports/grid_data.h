@@ -28,6 +28,9 @@ struct GridColumn {
     int width = 64;  // pixels (or any unit shared with GridData::gridWidth)
 };
 
+// True for the value types that are numbers (integers and floating point).
+bool IsNumberType(int typeId);
+
 // How the delimited export treats a field.
 enum class GridFieldKind { Plain, Memo, Binary };
 

@@ -34,21 +34,6 @@ bool InExcelRange(const QDate& date)
     return date.isValid() && date.year() >= 1900 && date.year() <= 9999;
 }
 
-bool IsNumber(int type)
-{
-    switch (type) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The sheet's name: the export's title, else the file's name, without the characters a
 // sheet name may not hold and within its 31 characters.
 QString SheetName(lxw_workbook* workbook, const GridData& data, const QString& path)
@@ -73,7 +58,7 @@ QString SheetName(lxw_workbook* workbook, const GridData& data, const QString& p
 // spreadsheet's grouping, which a Hungarian spreadsheet shows with spaces. Empty: none.
 QString SheetFormat(int type, const QString& mask)
 {
-    if (IsNumber(type)) {
+    if (IsNumberType(type)) {
         if (!mask.contains(QLatin1Char('#')) && !mask.contains(QLatin1Char('0')))
             return QString();
         const qsizetype point = mask.indexOf(QLatin1Char('.'));
@@ -182,15 +167,11 @@ bool WriteXlsx(const GridData& data, const std::vector<int>& fields, const QStri
             const auto shown = [&] {
                 keep(worksheet_write_string(sheet, row, col, data.shownText(r, f).toUtf8().constData(), nullptr));
             };
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Double:
-            case QMetaType::Float:
+            if (IsNumberType(v.typeId())) {
                 keep(worksheet_write_number(sheet, row, col, v.toDouble(), formatFor(v.typeId(), f)));
-                break;
+                continue;
+            }
+            switch (v.typeId()) {
             case QMetaType::Bool:
                 keep(worksheet_write_boolean(sheet, row, col, v.toBool(), nullptr));
                 break;
