@@ -62,6 +62,7 @@ Tfrm_FutarElszamol::Tfrm_FutarElszamol(SettlementDraft& draft, QWidget* parent)
     m_leadando = field("edLeadando", "leadandó", FormatFloat(money, draft.forgalom), false);
     for (QLineEdit* e : {m_napidij, m_cimpenz, m_kiszallas, m_jegy, m_leadando})
         e->setAlignment(Qt::AlignRight);
+    connect(m_leadando, &QLineEdit::textEdited, this, [this] { m_leadandoTyped = true; });
     QFont bold = m_leadando->font();
     bold.setBold(true);
     m_leadando->setFont(bold);
@@ -87,6 +88,7 @@ void Tfrm_FutarElszamol::recompute()
 {
     m_leadando->setText(FormatFloat(kMoneyFormat, Leadando(m_draft.forgalom, AmountOr0(m_napidij),
                                                            AmountOr0(m_cimpenz), AmountOr0(m_kiszallas))));
+    m_leadandoTyped = false;
 }
 
 void Tfrm_FutarElszamol::okClicked()
@@ -97,6 +99,10 @@ void Tfrm_FutarElszamol::okClicked()
         accept();
         return;
     }
+    // OK straight from a pay field (Ctrl+Enter) counts as leaving it; a leadando typed last
+    // stays as typed.
+    if (!m_leadandoTyped)
+        recompute();
     SettlementPay pay;
     const std::pair<QLineEdit*, double*> amounts[] = {
         {m_napidij, &pay.napidij}, {m_cimpenz, &pay.cimpenz}, {m_kiszallas, &pay.kiszallas}, {m_jegy, &pay.jegy}};

@@ -22,6 +22,7 @@ private:
     SettlementDraft& m_draft;
     SettlementOutcome m_outcome;
     bool m_busy = false;
+    bool m_leadandoTyped = false;  // typed since the last computation
     QLineEdit* m_napidij;
     QLineEdit* m_cimpenz;
     QLineEdit* m_kiszallas;
