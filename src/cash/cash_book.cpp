@@ -47,8 +47,9 @@ AppendedCashEntry AppendCashEntry(const CashEntry& entry, const QString& connect
     Transaction transaction(EngineConnection(connection), Transaction::Immediate);
     const double zaro = CashBalance(connection) + entry.bevetel - entry.kiadas;
     Query q(connection);
-    q.setSql(QStringLiteral("INSERT INTO kassza (datum,kasszatip,bevetel,kiadas,zaro,szoveg) "
-                            "VALUES (:pdatum,:pkasszatip,:pbevetel,:pkiadas,:pzaro,:pszoveg);"));
+    q.setSql(
+        QStringLiteral("INSERT INTO kassza (datum,kasszatip,bevetel,kiadas,zaro,szoveg) "
+                       "VALUES (:pdatum,:pkasszatip,:pbevetel,:pkiadas,:pzaro,:pszoveg);"));
     q.bind(QStringLiteral("pdatum"), entry.datum);
     q.bind(QStringLiteral("pkasszatip"), entry.kasszatip);
     q.bind(QStringLiteral("pbevetel"), entry.bevetel);
@@ -63,10 +64,11 @@ AppendedCashEntry AppendCashEntry(const CashEntry& entry, const QString& connect
 
 QString CashBookSql()
 {
-    return QStringLiteral("SELECT kassza.*, kasszatip.kasszatip_nev FROM kassza INNER JOIN kasszatip ON "
-                          "(kassza.kasszatip=kasszatip.kasszatip)\n"
-                          "WHERE kassza.datum BETWEEN :d1 AND :d2\n"
-                          "ORDER BY kassza.kassza;");
+    return QStringLiteral(
+        "SELECT kassza.*, kasszatip.kasszatip_nev FROM kassza INNER JOIN kasszatip ON "
+        "(kassza.kasszatip=kasszatip.kasszatip)\n"
+        "WHERE kassza.datum BETWEEN :d1 AND :d2\n"
+        "ORDER BY kassza.kassza;");
 }
 
 namespace {
@@ -86,8 +88,9 @@ std::vector<CashType> ReadCashTypes(const QString& bevet)
     if (bevet.isEmpty()) {
         q.setSql(QStringLiteral("SELECT kasszatip,kasszatip_nev,bevet FROM kasszatip ORDER BY kasszatip_nev;"));
     } else {
-        q.setSql(QStringLiteral("SELECT kasszatip,kasszatip_nev,bevet FROM kasszatip WHERE bevet = :pbevet "
-                                "ORDER BY kasszatip_nev;"));
+        q.setSql(
+            QStringLiteral("SELECT kasszatip,kasszatip_nev,bevet FROM kasszatip WHERE bevet = :pbevet "
+                           "ORDER BY kasszatip_nev;"));
         q.bind(QStringLiteral("pbevet"), bevet);
     }
     q.open();
@@ -115,8 +118,9 @@ int SaveCashType(const CashType& type)
     if (type.kasszatip < 0) {
         q.setSql(QStringLiteral("INSERT INTO kasszatip (kasszatip_nev,bevet) VALUES (:pnev,:pbevet);"));
     } else {
-        q.setSql(QStringLiteral("UPDATE kasszatip SET kasszatip_nev = :pnev, bevet = :pbevet "
-                                "WHERE kasszatip = :pkasszatip;"));
+        q.setSql(
+            QStringLiteral("UPDATE kasszatip SET kasszatip_nev = :pnev, bevet = :pbevet "
+                           "WHERE kasszatip = :pkasszatip;"));
         q.bind(QStringLiteral("pkasszatip"), type.kasszatip);
     }
     q.bind(QStringLiteral("pnev"), type.kasszatip_nev);

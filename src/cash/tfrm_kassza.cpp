@@ -34,7 +34,9 @@ const std::vector<ListColumn>& CashColumns()
 }  // namespace
 
 Tfrm_Kassza::Tfrm_Kassza(const QDate& d1, const QDate& d2, QWidget* parent)
-    : ListWindow(QStringLiteral("frm_Kassza"), QStringLiteral("grdKassza"), parent), m_d1(d1), m_d2(d2)
+    : ListWindow(QStringLiteral("frm_Kassza"), QStringLiteral("grdKassza"), parent),
+      m_d1(d1),
+      m_d2(d2)
 {
     setWindowTitle(QStringLiteral("Kassza"));
     addCommand("aUjBev", QStringLiteral("Új bevétel"), Qt::Key_Insert, [this] { newEntry(true); });

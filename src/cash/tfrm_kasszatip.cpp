@@ -12,7 +12,8 @@
 #include "foundation/ui/widget_helpers.h"
 
 Tfrm_KasszaTip::Tfrm_KasszaTip(const CashType& type, QWidget* parent)
-    : MorzsaDialog(QStringLiteral("frm_KasszaTip"), Placement::Pos, EnterKey::NextField, parent), m_type(type)
+    : MorzsaDialog(QStringLiteral("frm_KasszaTip"), Placement::Pos, EnterKey::NextField, parent),
+      m_type(type)
 {
     setWindowTitle(QStringLiteral("Kassza típus"));
     m_name = new QLineEdit(type.kasszatip_nev, this);

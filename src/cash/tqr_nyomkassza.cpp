@@ -32,23 +32,19 @@ ReportDefinition TqrNyomKassza(const QDate& d1, const QDate& d2, std::shared_ptr
     h.addLabel(QStringLiteral("lbCim"), QRectF(1, 1, w - 2, 4.5), QStringLiteral("Kasszatörténet")).setFont(kTitle);
     h.addLabel(QStringLiteral("lbIdoszak"), QRectF(1, 5.5, w - 2, kRow), PeriodText(d1, d2)).setFont(kPeriod);
     h.addLabel(QStringLiteral("lbDatum"), QRectF(1, 9.5, 18, kRow), QStringLiteral("dátum")).setFont(kCaption);
-    h.addLabel(QStringLiteral("lbTipus"), QRectF(20, 9.5, w - 21, kRow), QStringLiteral("kassza típus"))
-        .setFont(kCaption);
+    h.addLabel(QStringLiteral("lbTipus"), QRectF(20, 9.5, w - 21, kRow), QStringLiteral("kassza típus")).setFont(kCaption);
     h.height = 15;
 
     ReportBand& d = r.detail;
-    d.addField(QStringLiteral("fdDatum"), QRectF(1, 0.5, 18, kRow), QStringLiteral("datum"),
-               QStringLiteral("yyyy.mm.dd"));
+    d.addField(QStringLiteral("fdDatum"), QRectF(1, 0.5, 18, kRow), QStringLiteral("datum"), QStringLiteral("yyyy.mm.dd"));
     d.addField(QStringLiteral("fdTipus"), QRectF(20, 0.5, w - 21, kRow), QStringLiteral("kasszatip_nev"));
     d.addField(QStringLiteral("fdSzoveg"), QRectF(5, 0.5 + kRow, w - 6, kRow), QStringLiteral("szoveg"));
     const double third1 = 0.5 + 2 * kRow;
     d.addField(QStringLiteral("fdBevetel"), QRectF(0, third1, third - 1, kRow), QStringLiteral("bevetel"), kMoneyFormat)
         .alignRight();
-    d.addField(QStringLiteral("fdKiadas"), QRectF(third, third1, third - 1, kRow), QStringLiteral("kiadas"),
-               kMoneyFormat)
+    d.addField(QStringLiteral("fdKiadas"), QRectF(third, third1, third - 1, kRow), QStringLiteral("kiadas"), kMoneyFormat)
         .alignRight();
-    d.addField(QStringLiteral("fdZaro"), QRectF(2 * third, third1, third - 1, kRow), QStringLiteral("zaro"),
-               kMoneyFormat)
+    d.addField(QStringLiteral("fdZaro"), QRectF(2 * third, third1, third - 1, kRow), QStringLiteral("zaro"), kMoneyFormat)
         .alignRight();
     d.height = third1 + kRow + 0.5;
 

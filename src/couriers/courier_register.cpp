@@ -6,8 +6,7 @@
 #include "foundation/engine/sql_error.h"
 
 namespace {
-const QString kColumns =
-    QStringLiteral("futar,futar_nev,megjegyzes,irsz,varos,cim,telefon,rendszam,beosztas,ofutar");
+const QString kColumns = QStringLiteral("futar,futar_nev,megjegyzes,irsz,varos,cim,telefon,rendszam,beosztas,ofutar");
 
 CourierRecord RecordOf(const Query& q)
 {
@@ -89,9 +88,10 @@ CourierSaveResult SaveCourier(const CourierRecord& courier, bool isNew)
                      QStringLiteral(",torolve) VALUES (:pfutar,:pnev,:pmegjegyzes,:pirsz,:pvaros,:pcim,:ptelefon,"
                                     ":prendszam,:pbeosztas,:pofutar,'N');"));
         } else {
-            q.setSql(QStringLiteral("UPDATE futar SET futar_nev=:pnev,megjegyzes=:pmegjegyzes,irsz=:pirsz,varos=:pvaros,"
-                                    "cim=:pcim,telefon=:ptelefon,rendszam=:prendszam,beosztas=:pbeosztas,"
-                                    "ofutar=:pofutar WHERE futar = :pfutar;"));
+            q.setSql(
+                QStringLiteral("UPDATE futar SET futar_nev=:pnev,megjegyzes=:pmegjegyzes,irsz=:pirsz,varos=:pvaros,"
+                               "cim=:pcim,telefon=:ptelefon,rendszam=:prendszam,beosztas=:pbeosztas,"
+                               "ofutar=:pofutar WHERE futar = :pfutar;"));
         }
         BindRecord(q, courier);
         q.exec();

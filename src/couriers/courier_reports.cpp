@@ -31,8 +31,7 @@ void PeriodHeader(ReportDefinition& r, const QString& title, const QDate& d1, co
     h.addLabel(QStringLiteral("lbCim"), QRectF(1, 1, w - 2, 4.5), title).setFont(kTitle);
     h.addLabel(QStringLiteral("lbIdoszak"), QRectF(1, 5.5, w - 2, kRow), PeriodText(d1, d2)).setFont(kBold7);
     for (const auto& [name, caption, x, width, right] : captions) {
-        ReportElement& e =
-            h.addLabel(QString::fromLatin1(name), QRectF(x, 9.5, width, kRow), caption).setFont(kItalic7);
+        ReportElement& e = h.addLabel(QString::fromLatin1(name), QRectF(x, 9.5, width, kRow), caption).setFont(kItalic7);
         if (right)
             e.alignRight();
     }
@@ -47,31 +46,28 @@ void PeriodPage(ReportDefinition& r)
 
 void FramedTotal(ReportBand& band, const QString& name, double width, const QString& expression)
 {
-    band.addExpression(name, QRectF(0, 1, width, kRow + 1), expression)
-        .setFont(kBold7)
-        .alignRight()
-        .setFramed();
+    band.addExpression(name, QRectF(0, 1, width, kRow + 1), expression).setFont(kBold7).alignRight().setFramed();
     band.height = kRow + 2.5;
 }
 }  // namespace
 
 std::shared_ptr<const ReportSource> OpenSettlementOrders(int futarszamol)
 {
-    return RunPrintQuery(
-        QStringLiteral("SELECT futarszamol.futarszamol, rendeles.rendeles, rendeles.ssz rendel, rendeles.dat_kiadva "
-                       "datum, ugyfel.ugyfel_nev, futar.futar, futar.futar_nev, rendeles.ar, ugyfel.cim + ' ' + "
-                       "ugyfel.hazszam ugyfcim FROM futarszamol INNER JOIN futar ON (futarszamol.futar = futar.futar) "
-                       "INNER JOIN rendeles ON (futarszamol.futarszamol = rendeles.futarszamol) INNER JOIN ugyfel ON "
-                       "(rendeles.ugyfel = ugyfel.ugyfel) WHERE futarszamol.futarszamol = :pfutarszamol ORDER BY "
-                       "1,2,3;"),
-        {{QStringLiteral("pfutarszamol"), futarszamol}});
+    return RunPrintQuery(QStringLiteral(
+                             "SELECT futarszamol.futarszamol, rendeles.rendeles, rendeles.ssz rendel, rendeles.dat_kiadva "
+                             "datum, ugyfel.ugyfel_nev, futar.futar, futar.futar_nev, rendeles.ar, ugyfel.cim + ' ' + "
+                             "ugyfel.hazszam ugyfcim FROM futarszamol INNER JOIN futar ON (futarszamol.futar = futar.futar) "
+                             "INNER JOIN rendeles ON (futarszamol.futarszamol = rendeles.futarszamol) INNER JOIN ugyfel ON "
+                             "(rendeles.ugyfel = ugyfel.ugyfel) WHERE futarszamol.futarszamol = :pfutarszamol ORDER BY "
+                             "1,2,3;"),
+                         {{QStringLiteral("pfutarszamol"), futarszamol}});
 }
 
 std::shared_ptr<const ReportSource> OpenSettlementRow(int futarszamol)
 {
-    const std::shared_ptr<const ReportSource> table = RunPrintQuery(
-        QStringLiteral("SELECT * FROM futarszamol WHERE (futarszamol = :pfutarszamol);"),
-        {{QStringLiteral("pfutarszamol"), futarszamol}});
+    const std::shared_ptr<const ReportSource> table =
+        RunPrintQuery(QStringLiteral("SELECT * FROM futarszamol WHERE (futarszamol = :pfutarszamol);"),
+                      {{QStringLiteral("pfutarszamol"), futarszamol}});
     QStringList fields = table->fieldNames();
     fields << QStringLiteral("berkolt");
     auto row = std::make_shared<MemoryReportSource>(fields);
@@ -117,16 +113,15 @@ ReportDefinition TqrFutarForg3(int futarszamol, std::shared_ptr<const ReportSour
         double points;
         bool bold;
     } lines[] = {
-        {"Forgalom", "forgalom", "forgalom", 7, true},       {"Cimek", "címek száma", "cimek", 7, false},
-        {"Napidij", "napidíj", "napidij", 7, false},          {"Cimpenz", "címpénz", "cimpenz", 7, false},
-        {"Kiszallas", "kiszállás", "kiszallas", 7, false},    {"Jegy", "jegy", "jegy", 7, false},
-        {"Berkolt", "bérköltség", "berkolt", 7, true},        {"Leadando", "leadandó", "leadando", 9, true},
+        {"Forgalom", "forgalom", "forgalom", 7, true},     {"Cimek", "címek száma", "cimek", 7, false},
+        {"Napidij", "napidíj", "napidij", 7, false},       {"Cimpenz", "címpénz", "cimpenz", 7, false},
+        {"Kiszallas", "kiszállás", "kiszallas", 7, false}, {"Jegy", "jegy", "jegy", 7, false},
+        {"Berkolt", "bérköltség", "berkolt", 7, true},     {"Leadando", "leadandó", "leadando", 9, true},
     };
     double y = 4.5;
     for (const auto& l : lines) {
         const double height = l.points > 7 ? 4 : kRow;
-        gh.addLabel(QStringLiteral("lb") + QString::fromLatin1(l.name), QRectF(2, y, 30, height),
-                    QString::fromUtf8(l.caption))
+        gh.addLabel(QStringLiteral("lb") + QString::fromLatin1(l.name), QRectF(2, y, 30, height), QString::fromUtf8(l.caption))
             .setFont({QStringLiteral("Arial"), l.points, false, true});
         gh.addField(QStringLiteral("fd") + QString::fromLatin1(l.name), QRectF(32, y, w - 33, height),
                     kSettlement + QLatin1Char('.') + QString::fromLatin1(l.column), kMoneyFormat)
@@ -138,9 +133,7 @@ ReportDefinition TqrFutarForg3(int futarszamol, std::shared_ptr<const ReportSour
     gh.addLabel(QStringLiteral("lbSsz"), QRectF(0, y, 8, kRow), QStringLiteral("ssz.")).setFont(kItalic7);
     gh.addLabel(QStringLiteral("lbNev"), QRectF(9, y, 32, kRow), QStringLiteral("név")).setFont(kItalic7);
     gh.addLabel(QStringLiteral("lbDatum"), QRectF(42, y, 15, kRow), QStringLiteral("dátum")).setFont(kItalic7);
-    gh.addLabel(QStringLiteral("lbErtek"), QRectF(57, y, w - 57, kRow), QStringLiteral("érték"))
-        .setFont(kItalic7)
-        .alignRight();
+    gh.addLabel(QStringLiteral("lbErtek"), QRectF(57, y, w - 57, kRow), QStringLiteral("érték")).setFont(kItalic7).alignRight();
     gh.height = y + kRow + 0.5;
 
     ReportBand& d = r.detail;
@@ -164,36 +157,36 @@ ReportDefinition TqrFutarForg3(int futarszamol)
 
 std::shared_ptr<const ReportSource> OpenFutarForgRows(const QDate& d1, const QDate& d2)
 {
-    return RunPrintQuery(
-        QStringLiteral("SELECT rendeles.rendeles, rendeles.ssz AS rendel, rendeles.dat_kiadva AS datum, "
-                       "ugyfel.ugyfel_nev, rendeles.futar, futar.futar_nev, rendeles.ar, rendeles.futelszamol FROM "
-                       "rendeles LEFT OUTER JOIN futar ON (rendeles.futar = futar.futar) LEFT OUTER JOIN ugyfel ON "
-                       "(rendeles.ugyfel = ugyfel.ugyfel) WHERE (rendeles.dat_kiadva BETWEEN :d1 AND :d2) AND "
-                       "(rendeles.storno='N') AND (rendeles.kiadva='I') ORDER BY rendeles.futar, rendeles.dat_kiadva, "
-                       "rendeles.rendeles;"),
-        {{QStringLiteral("d1"), d1}, {QStringLiteral("d2"), d2}});
+    return RunPrintQuery(QStringLiteral(
+                             "SELECT rendeles.rendeles, rendeles.ssz AS rendel, rendeles.dat_kiadva AS datum, "
+                             "ugyfel.ugyfel_nev, rendeles.futar, futar.futar_nev, rendeles.ar, rendeles.futelszamol FROM "
+                             "rendeles LEFT OUTER JOIN futar ON (rendeles.futar = futar.futar) LEFT OUTER JOIN ugyfel ON "
+                             "(rendeles.ugyfel = ugyfel.ugyfel) WHERE (rendeles.dat_kiadva BETWEEN :d1 AND :d2) AND "
+                             "(rendeles.storno='N') AND (rendeles.kiadva='I') ORDER BY rendeles.futar, rendeles.dat_kiadva, "
+                             "rendeles.rendeles;"),
+                         {{QStringLiteral("d1"), d1}, {QStringLiteral("d2"), d2}});
 }
 
 std::shared_ptr<const ReportSource> OpenFutarOsszRows(const QDate& d1, const QDate& d2)
 {
-    return RunPrintQuery(
-        QStringLiteral("SELECT rendeles.futar, SUM(rendeles.ar) AS ft, COUNT(rendeles.rendeles) AS rdb FROM rendeles "
-                       "WHERE (rendeles.dat_kiadva BETWEEN :pd1 AND :pd2) AND (rendeles.storno='N') AND "
-                       "(rendeles.kiadva='I') GROUP BY rendeles.futar ORDER BY rendeles.futar;"),
-        {{QStringLiteral("pd1"), d1}, {QStringLiteral("pd2"), d2}});
+    return RunPrintQuery(QStringLiteral(
+                             "SELECT rendeles.futar, SUM(rendeles.ar) AS ft, COUNT(rendeles.rendeles) AS rdb FROM rendeles "
+                             "WHERE (rendeles.dat_kiadva BETWEEN :pd1 AND :pd2) AND (rendeles.storno='N') AND "
+                             "(rendeles.kiadva='I') GROUP BY rendeles.futar ORDER BY rendeles.futar;"),
+                         {{QStringLiteral("pd1"), d1}, {QStringLiteral("pd2"), d2}});
 }
 
 std::shared_ptr<const ReportSource> OpenFutarReszletesRows(const QDate& d1, const QDate& d2)
 {
-    return RunPrintQuery(
-        QStringLiteral("SELECT futar.futar, futar.futar_nev, rendeles.dat_kiadva AS datum, rendeles.ssz AS rendel, "
-                       "rendeles_sor.sor, ugyfel.ugyfel_nev, rendeles_sor.cikkszam, rendeles_sor.cikkszam_nev, "
-                       "rendeles_sor.ar * rendeles_sor.db AS ar, rendeles_sor.db FROM rendeles LEFT OUTER JOIN "
-                       "rendeles_sor ON (rendeles.rendeles = rendeles_sor.rendeles) LEFT OUTER JOIN futar ON "
-                       "(rendeles.futar = futar.futar) LEFT OUTER JOIN ugyfel ON (rendeles.ugyfel = ugyfel.ugyfel) "
-                       "WHERE (rendeles.dat_kiadva BETWEEN :d1 AND :d2) AND (rendeles.storno = 'N') AND "
-                       "(rendeles.kiadva='I') ORDER BY 1,3,4,5;"),
-        {{QStringLiteral("d1"), d1}, {QStringLiteral("d2"), d2}});
+    return RunPrintQuery(QStringLiteral(
+                             "SELECT futar.futar, futar.futar_nev, rendeles.dat_kiadva AS datum, rendeles.ssz AS rendel, "
+                             "rendeles_sor.sor, ugyfel.ugyfel_nev, rendeles_sor.cikkszam, rendeles_sor.cikkszam_nev, "
+                             "rendeles_sor.ar * rendeles_sor.db AS ar, rendeles_sor.db FROM rendeles LEFT OUTER JOIN "
+                             "rendeles_sor ON (rendeles.rendeles = rendeles_sor.rendeles) LEFT OUTER JOIN futar ON "
+                             "(rendeles.futar = futar.futar) LEFT OUTER JOIN ugyfel ON (rendeles.ugyfel = ugyfel.ugyfel) "
+                             "WHERE (rendeles.dat_kiadva BETWEEN :d1 AND :d2) AND (rendeles.storno = 'N') AND "
+                             "(rendeles.kiadva='I') ORDER BY 1,3,4,5;"),
+                         {{QStringLiteral("d1"), d1}, {QStringLiteral("d2"), d2}});
 }
 
 ReportDefinition TqrFutarForg(const QDate& d1, const QDate& d2, std::shared_ptr<const ReportSource> rows)
@@ -259,8 +252,7 @@ ReportDefinition TqrFutarReszletes(const QDate& d1, const QDate& d2, std::shared
     courier.header.addField(QStringLiteral("fdFutar"), QRectF(0, 0.5, w, 3.8), QStringLiteral("futar")).setFont(kBold8);
     courier.header.height = 4.5;
     ReportGroup& day = r.addGroup(QStringLiteral("Qry.datum"));
-    day.header.addField(QStringLiteral("fdDatum"), QRectF(4, 0.3, w - 4, kRow), QStringLiteral("datum"), kDay)
-        .setFont(kBold7);
+    day.header.addField(QStringLiteral("fdDatum"), QRectF(4, 0.3, w - 4, kRow), QStringLiteral("datum"), kDay).setFont(kBold7);
     day.header.height = kRow + 0.6;
     ReportGroup& order = r.addGroup(QStringLiteral("Qry.rendel"));
     order.header.addField(QStringLiteral("fdUgyfelNev"), QRectF(0, 0.3, w - 1, kRow), QStringLiteral("ugyfel_nev"))

@@ -99,9 +99,10 @@ SettlementOutcome SettleCourier(SettlementDraft& draft, const SettlementPay& pay
 
         step = QStringLiteral("az elszámolás sorának írása");
         Query row(HelperConnection());
-        row.setSql(QStringLiteral("INSERT INTO futarszamol (futar,datum,forgalom,cimek,napidij,cimpenz,kiszallas,jegy,"
-                                  "leadando) VALUES (:pfutar,:pdatum,:pforgalom,:pcimek,:pnapidij,:pcimpenz,:pkiszallas,"
-                                  ":pjegy,:pleadando);"));
+        row.setSql(
+            QStringLiteral("INSERT INTO futarszamol (futar,datum,forgalom,cimek,napidij,cimpenz,kiszallas,jegy,"
+                           "leadando) VALUES (:pfutar,:pdatum,:pforgalom,:pcimek,:pnapidij,:pcimpenz,:pkiszallas,"
+                           ":pjegy,:pleadando);"));
         row.bind(QStringLiteral("pfutar"), draft.futar);
         row.bind(QStringLiteral("pdatum"), draft.datum);
         row.bind(QStringLiteral("pforgalom"), orders.total);
@@ -124,18 +125,18 @@ SettlementOutcome SettleCourier(SettlementDraft& draft, const SettlementPay& pay
             // The orders of the read: the write lock has been held since, so the same
             // condition within their numbers finds exactly them.
             Query mark(HelperConnection());
-            mark.setSql(QStringLiteral("UPDATE rendeles SET futelszamol='I',futarszamol=:pfutarszamol "
-                                       "WHERE (rendeles BETWEEN :plo AND :phi) AND (futar=:pfutar) AND "
-                                       "(futelszamol='N');"));
+            mark.setSql(
+                QStringLiteral("UPDATE rendeles SET futelszamol='I',futarszamol=:pfutarszamol "
+                               "WHERE (rendeles BETWEEN :plo AND :phi) AND (futar=:pfutar) AND "
+                               "(futelszamol='N');"));
             mark.bind(QStringLiteral("pfutarszamol"), futarszamol);
             mark.bind(QStringLiteral("plo"), orders.lowest);
             mark.bind(QStringLiteral("phi"), orders.highest);
             mark.bind(QStringLiteral("pfutar"), draft.futar);
             mark.exec();
             if (mark.numRowsAffected() != orders.count)
-                throw SqlError(QStringLiteral("%1 rendelés helyett %2 lett jelölve.")
-                                   .arg(orders.count)
-                                   .arg(mark.numRowsAffected()));
+                throw SqlError(
+                    QStringLiteral("%1 rendelés helyett %2 lett jelölve.").arg(orders.count).arg(mark.numRowsAffected()));
         }
         transaction.commit();
 
@@ -146,16 +147,17 @@ SettlementOutcome SettleCourier(SettlementDraft& draft, const SettlementPay& pay
         outcome.forgalom = orders.total;
         outcome.leadando = leadando;
     } catch (const SqlError& e) {
-        outcome.message = SettlementText::Failed + QStringLiteral("Hiba ") + step + QStringLiteral(" közben:\r\n") +
-                          e.message();
+        outcome.message =
+            SettlementText::Failed + QStringLiteral("Hiba ") + step + QStringLiteral(" közben:\r\n") + e.message();
     }
     return outcome;
 }
 
 QString DaySettlementsSql()
 {
-    return QStringLiteral("SELECT futarszamol.*, futar.futar_nev FROM futarszamol JOIN futar ON "
-                          "(futarszamol.futar = futar.futar)\n"
-                          "WHERE datum = :pdatum\n"
-                          "ORDER BY 1;");
+    return QStringLiteral(
+        "SELECT futarszamol.*, futar.futar_nev FROM futarszamol JOIN futar ON "
+        "(futarszamol.futar = futar.futar)\n"
+        "WHERE datum = :pdatum\n"
+        "ORDER BY 1;");
 }

@@ -11,12 +11,12 @@
 #include "foundation/ui/widget_helpers.h"
 
 Tfrm_Futar::Tfrm_Futar(const CourierRecord& courier, bool isNew, QWidget* parent)
-    : MorzsaDialog(QStringLiteral("frm_Futar"), Placement::Pos, EnterKey::NextField, parent), m_isNew(isNew)
+    : MorzsaDialog(QStringLiteral("frm_Futar"), Placement::Pos, EnterKey::NextField, parent),
+      m_isNew(isNew)
 {
     setWindowTitle(CourierText::EditorTitle);
     auto* form = new QFormLayout;
-    const auto field = [&](const char* name, const char* labelName, const char* caption, const QString& text,
-                           int length) {
+    const auto field = [&](const char* name, const char* labelName, const char* caption, const QString& text, int length) {
         auto* edit = new QLineEdit(text, this);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setMaxLength(length);

@@ -32,7 +32,8 @@ bool ParseSigned(const QString& text, double* value)
 }  // namespace
 
 Tfrm_FutarElszamol::Tfrm_FutarElszamol(SettlementDraft& draft, QWidget* parent)
-    : MorzsaDialog(QStringLiteral("frm_FutarElszamol"), Placement::Pos, EnterKey::NextField, parent), m_draft(draft)
+    : MorzsaDialog(QStringLiteral("frm_FutarElszamol"), Placement::Pos, EnterKey::NextField, parent),
+      m_draft(draft)
 {
     setWindowTitle(SettlementText::EditorTitle);
     auto* form = new QFormLayout;
@@ -77,17 +78,16 @@ Tfrm_FutarElszamol::Tfrm_FutarElszamol(SettlementDraft& draft, QWidget* parent)
 bool Tfrm_FutarElszamol::eventFilter(QObject* watched, QEvent* event)
 {
     // Leaving any editable field, a hand-typed leadando included, puts the computed one back.
-    if (event->type() == QEvent::FocusOut &&
-        (watched == m_napidij || watched == m_cimpenz || watched == m_kiszallas || watched == m_jegy ||
-         watched == m_leadando))
+    if (event->type() == QEvent::FocusOut && (watched == m_napidij || watched == m_cimpenz || watched == m_kiszallas ||
+                                              watched == m_jegy || watched == m_leadando))
         recompute();
     return MorzsaDialog::eventFilter(watched, event);
 }
 
 void Tfrm_FutarElszamol::recompute()
 {
-    m_leadando->setText(FormatFloat(kMoneyFormat, Leadando(m_draft.forgalom, AmountOr0(m_napidij),
-                                                           AmountOr0(m_cimpenz), AmountOr0(m_kiszallas))));
+    m_leadando->setText(FormatFloat(kMoneyFormat, Leadando(m_draft.forgalom, AmountOr0(m_napidij), AmountOr0(m_cimpenz),
+                                                           AmountOr0(m_kiszallas))));
     m_leadandoTyped = false;
 }
 
@@ -104,8 +104,10 @@ void Tfrm_FutarElszamol::okClicked()
     if (!m_leadandoTyped)
         recompute();
     SettlementPay pay;
-    const std::pair<QLineEdit*, double*> amounts[] = {
-        {m_napidij, &pay.napidij}, {m_cimpenz, &pay.cimpenz}, {m_kiszallas, &pay.kiszallas}, {m_jegy, &pay.jegy}};
+    const std::pair<QLineEdit*, double*> amounts[] = {{m_napidij, &pay.napidij},
+                                                      {m_cimpenz, &pay.cimpenz},
+                                                      {m_kiszallas, &pay.kiszallas},
+                                                      {m_jegy, &pay.jegy}};
     for (const auto& [edit, value] : amounts)
         if (!ParseAmount(edit->text(), value)) {
             ShowError(CashText::BadAmount, this);

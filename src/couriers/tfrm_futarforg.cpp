@@ -69,7 +69,9 @@ QLabel* BoldLabel(const QString& name, const QString& text, QWidget* parent)
 }  // namespace
 
 Tfrm_FutarForg::Tfrm_FutarForg(const QDate& d1, const QDate& d2, QWidget* parent)
-    : ListWindow(QStringLiteral("frm_FutarForg"), QStringLiteral("grdFutarSzamol"), parent), m_d1(d1), m_d2(d2)
+    : ListWindow(QStringLiteral("frm_FutarForg"), QStringLiteral("grdFutarSzamol"), parent),
+      m_d1(d1),
+      m_d2(d2)
 {
     setWindowTitle(QStringLiteral("Futárok forgalma"));
     addCommand("aIdoszak", QStringLiteral("Időszak"), Qt::Key_F3, [this] { changePeriod(); });
@@ -87,8 +89,7 @@ Tfrm_FutarForg::Tfrm_FutarForg(const QDate& d1, const QDate& d2, QWidget* parent
     m_orders = new ListRowsModel(OrderColumns(), this);
     m_ordersGrid = MakeListGrid(QStringLiteral("grdRendeles"), m_orders, lower);
     HighlightSortColumn(m_ordersGrid, 0);
-    connect(m_ordersGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { sortOrders(column); });
+    connect(m_ordersGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { sortOrders(column); });
     lowerLayout->addWidget(m_ordersGrid, 1);
     lower->setMinimumHeight(200);
     m_ordersSql = kOrdersSql;

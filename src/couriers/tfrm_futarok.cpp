@@ -19,7 +19,7 @@ namespace {
 const std::vector<ListColumn>& RegisterColumns()
 {
     static const std::vector<ListColumn> columns = {
-        {"futar", "kód", 0.2}, {"futar_nev", "név", 0.4}, {"telefon", "telefon", 0.2},
+        {"futar", "kód", 0.2},         {"futar_nev", "név", 0.4},    {"telefon", "telefon", 0.2},
         {"beosztas", "beosztás", 0.2}, {"ofutar", "futár?", 0.0001},
     };
     return columns;
@@ -27,8 +27,7 @@ const std::vector<ListColumn>& RegisterColumns()
 constexpr int kPictureColumn = 4;
 }  // namespace
 
-Tfrm_Futarok::Tfrm_Futarok(QWidget* parent)
-    : ListWindow(QStringLiteral("frm_Futarok"), QStringLiteral("grdFutarok"), parent)
+Tfrm_Futarok::Tfrm_Futarok(QWidget* parent) : ListWindow(QStringLiteral("frm_Futarok"), QStringLiteral("grdFutarok"), parent)
 {
     setWindowTitle(CourierText::Title);
     QAction* edit = nullptr;
@@ -51,10 +50,13 @@ Tfrm_Futarok::Tfrm_Futarok(QWidget* parent)
     addSearch(QStringLiteral("edKeres"));
     setSearchSelectsOnEntry(true);
 
-    ListRowsModel* model = useRows(
-        RegisterColumns(),
-        {QStringLiteral("SELECT futar,futar_nev,telefon,beosztas,ofutar FROM futar\nWHERE torolve='N'\nORDER BY futar;"),
-         {}, {}, QString()});
+    ListRowsModel* model =
+        useRows(RegisterColumns(),
+                {QStringLiteral(
+                     "SELECT futar,futar_nev,telefon,beosztas,ofutar FROM futar\nWHERE torolve='N'\nORDER BY futar;"),
+                 {},
+                 {},
+                 QString()});
     const QIcon yes = style()->standardIcon(QStyle::SP_DialogApplyButton);
     const QIcon no = style()->standardIcon(QStyle::SP_DialogCancelButton);
     model->setCellHook([model, yes, no](int row, int column, int role) -> QVariant {

@@ -40,16 +40,14 @@ Tfrm_FutarSzamol::Tfrm_FutarSzamol(QWidget* parent)
 {
     setWindowTitle(SettlementText::Title);
     addCommand("aElszamol", QStringLiteral("Elszámoltatás"), QKeySequence(), [this] { settle(); });
-    QAction* print = addCommand("aForgNyomtat", QStringLiteral("Forgalom"), Qt::CTRL | Qt::Key_P,
-                                [this] { printCurrent(); });
+    QAction* print = addCommand("aForgNyomtat", QStringLiteral("Forgalom"), Qt::CTRL | Qt::Key_P, [this] { printCurrent(); });
     print->setToolTip(QStringLiteral("Forgalom nyomtatás"));
     addCommand("aExcelbe", QStringLiteral("Excelbe..."), Qt::CTRL | Qt::Key_E, [this] {
         if (const Query* q = rows()->query())
             DelimitedExport(GridData::FromQuery(*q), QStringLiteral("futarszamol"), this);
     });
-    addCommand("aHtml", QStringLiteral("Html export"), Qt::CTRL | Qt::Key_H, [this] {
-        HtmlExport(grid(), SettlementText::Title, QString(), QStringLiteral("jegy;leadando"), this);
-    });
+    addCommand("aHtml", QStringLiteral("Html export"), Qt::CTRL | Qt::Key_H,
+               [this] { HtmlExport(grid(), SettlementText::Title, QString(), QStringLiteral("jegy;leadando"), this); });
     addCommand("aBezar", QStringLiteral("Bezár"), Qt::Key_Escape, [this] { reject(); });
     addTitleLabel(QStringLiteral("lblDatum"), FormatDateMask(QStringLiteral("yyyy.mm.dd"), Clock::Today()));
     useRows(SettlementColumns(), {DaySettlementsSql(), {}, {}, QString()});

@@ -27,8 +27,7 @@ TEST_F(CashBookTest, EmptyCashBookStartsFromZeroAndEachEntryBuildsOnTheLatest)
     EXPECT_EQ(CashBalance(), 7500);
 
     // The latest entry decides, not the largest balance; an empty balance counts as 0.
-    ExecSql(QStringLiteral("UPDATE kassza SET zaro = NULL WHERE kassza = ") + SqlInt(expense.kassza) +
-            QStringLiteral(";"));
+    ExecSql(QStringLiteral("UPDATE kassza SET zaro = NULL WHERE kassza = ") + SqlInt(expense.kassza) + QStringLiteral(";"));
     EXPECT_EQ(CashBalance(), 0);
     EXPECT_EQ(AppendCashEntry({kToday, kAnyag, 0, 100, QString()}).zaro, -100);
 }
@@ -89,10 +88,11 @@ TEST_F(CashBookTest, AmountsAreDigitsWithAnOptionalDecimalComma)
         bool ok;
         double value;
     } cases[] = {
-        {"", true, 0},          {"2500", true, 2500},     {"12 500", true, 12500}, {"2,5", true, 2.5},
-        {"2.5", true, 2.5},     {"999999999", true, 999999999},
-        {"12a", false, 0},      {"abc", false, 0},         {"-100", false, 0},      {"1e5", false, 0},
-        {"1000000000", false, 0}, {"1,2,3", false, 0},     {",", false, 0},
+        {"", true, 0},      {"2500", true, 2500},     {"12 500", true, 12500},
+        {"2,5", true, 2.5}, {"2.5", true, 2.5},       {"999999999", true, 999999999},
+        {"12a", false, 0},  {"abc", false, 0},        {"-100", false, 0},
+        {"1e5", false, 0},  {"1000000000", false, 0}, {"1,2,3", false, 0},
+        {",", false, 0},
     };
     for (const auto& c : cases) {
         double value = -1;
@@ -112,8 +112,7 @@ TEST_F(CashBookTest, TypesFilterByKindAndADeletedTypeLeavesItsEntriesInTheBalanc
             list << t.kasszatip_nev;
         return list;
     };
-    EXPECT_EQ(names(ReadCashTypes()),
-              QStringList({"Anyagbeszerzés", "Bérköltség", "Bevétel forgalomból", "Egyéb bevétel"}));
+    EXPECT_EQ(names(ReadCashTypes()), QStringList({"Anyagbeszerzés", "Bérköltség", "Bevétel forgalomból", "Egyéb bevétel"}));
     EXPECT_EQ(names(ReadCashTypes(QStringLiteral("I"))), QStringList({"Bevétel forgalomból", "Egyéb bevétel"}));
     EXPECT_EQ(names(ReadCashTypes(QStringLiteral("N"))), QStringList({"Anyagbeszerzés", "Bérköltség"}));
 
@@ -182,7 +181,8 @@ TEST_F(CashBookTest, CashHistoryPrintsEachEntryOnThreeLinesAndThePeriodsTotals)
     const ReportItem* zaro = doc.items(QStringLiteral("fdZaro")).front();
     EXPECT_EQ(bevetel->alignment & Qt::AlignRight, Qt::AlignRight);
     EXPECT_LT(bevetel->rect.right(), zaro->rect.left() + 1e-9);
-    EXPECT_GT(doc.items(QStringLiteral("fdSzoveg")).front()->rect.left(), doc.items(QStringLiteral("fdDatum")).front()->rect.left());
+    EXPECT_GT(doc.items(QStringLiteral("fdSzoveg")).front()->rect.left(),
+              doc.items(QStringLiteral("fdDatum")).front()->rect.left());
     EXPECT_TRUE(doc.items(QStringLiteral("lbDatum")).front()->font.italic);
 
     QTemporaryDir dir;

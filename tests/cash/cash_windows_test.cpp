@@ -35,8 +35,7 @@ QStringList Names(ListWindow* list)
 }
 
 // Picks the type by name in the picking list and types the amount into the entry editor.
-void NewEntry(ModalScript& windows, const QString& type, const char* amountField, const char* amount,
-              const char* closedField)
+void NewEntry(ModalScript& windows, const QString& type, const char* amountField, const char* amount, const char* closedField)
 {
     windows.on(QStringLiteral("frm_KasszaTipusok"), [type](QWidget* w) {
         auto* list = static_cast<Tfrm_KasszaTipusok*>(w);
@@ -105,9 +104,8 @@ TEST_F(CashWindowsTest, EntryEditorRefusesLettersAndNegativeAmounts)
     ScriptedResponder dialogs;
     dialogs.ok().ok();
     ModalScript windows;
-    windows.on(QStringLiteral("frm_KasszaTipusok"), [](QWidget* w) {
-        static_cast<ListWindow*>(w)->action(QStringLiteral("aElfogad"))->trigger();
-    });
+    windows.on(QStringLiteral("frm_KasszaTipusok"),
+               [](QWidget* w) { static_cast<ListWindow*>(w)->action(QStringLiteral("aElfogad"))->trigger(); });
     windows.on(QStringLiteral("frm_KasszaTetel"), [](QWidget* editor) {
         for (const char* bad : {"12a", "-500"}) {
             Child<QLineEdit>(editor, QStringLiteral("edBevetel"))->setText(QString::fromLatin1(bad));

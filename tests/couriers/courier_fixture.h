@@ -12,8 +12,9 @@ protected:
     int addOrder(const QString& futar, double ar, State state = State::HandedOver, int ugyfel = 1)
     {
         Query q(HelperConnection());
-        q.setSql(QStringLiteral("INSERT INTO rendeles (ssz,datum,ido,ugyfel,futar,kiadva,dat_kiadva,ido_kiadva,ar,storno,"
-                                "futelszamol) VALUES (:ssz,:d,:t,:u,:f,:k,:dk,:tk,:ar,:s,:fe);"));
+        q.setSql(
+            QStringLiteral("INSERT INTO rendeles (ssz,datum,ido,ugyfel,futar,kiadva,dat_kiadva,ido_kiadva,ar,storno,"
+                           "futelszamol) VALUES (:ssz,:d,:t,:u,:f,:k,:dk,:tk,:ar,:s,:fe);"));
         const bool handed = state != State::Pending;
         q.bind(QStringLiteral("ssz"), ++m_serial + 10);
         q.bind(QStringLiteral("d"), kToday.addDays(-1));

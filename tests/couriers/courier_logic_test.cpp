@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "courier_fixture.h"
 #include "couriers/courier_choice.h"
 #include "couriers/courier_register.h"
 #include "couriers/courier_settlement.h"
-#include "courier_fixture.h"
 
 namespace {
 
@@ -20,8 +20,9 @@ struct SettlementRow {
 SettlementRow ReadSettlement(int futarszamol)
 {
     Query q(HelperConnection());
-    q.setSql(QStringLiteral("SELECT futar,datum,cimek,forgalom,napidij,cimpenz,kiszallas,jegy,leadando FROM futarszamol "
-                            "WHERE futarszamol = :n;"));
+    q.setSql(
+        QStringLiteral("SELECT futar,datum,cimek,forgalom,napidij,cimpenz,kiszallas,jegy,leadando FROM futarszamol "
+                       "WHERE futarszamol = :n;"));
     q.bind(QStringLiteral("n"), futarszamol);
     q.open();
     EXPECT_TRUE(q.first());

@@ -3,20 +3,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
-#include <QLabel>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
+#include "courier_fixture.h"
 #include "couriers/courier_register.h"
 #include "couriers/courier_settlement.h"
 #include "couriers/tfrm_futarelszamol.h"
 #include "couriers/tfrm_futarforg.h"
 #include "couriers/tfrm_futarok.h"
 #include "couriers/tfrm_futarszamol.h"
-#include "courier_fixture.h"
 #include "foundation/ui/list_rows_model.h"
 #include "support/find_child.h"
 #include "support/modal_script.h"
@@ -119,8 +119,7 @@ TEST_F(CourierWindowsTest, SettlementWindowSettlesTheChosenCourierAndPreviewsThe
         EXPECT_EQ(Count(QStringLiteral("futarszamol")), 0);
     }
     ScriptedResponder dialogs;
-    dialogs.answer(QStringLiteral("frm_FutarValaszt"), true, QStringLiteral("F03"))
-        .answer(QStringLiteral("reportpreview"), false);
+    dialogs.answer(QStringLiteral("frm_FutarValaszt"), true, QStringLiteral("F03")).answer(QStringLiteral("reportpreview"), false);
     ModalScript windows;
     windows.on(QStringLiteral("frm_FutarElszamol"), [](QWidget* editor) {
         EXPECT_EQ(Edit(editor, "edFutarNev")->text(), "Bodnár Gergő");
