@@ -7,6 +7,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <set>
+
 #include "foundation/core/clock.h"
 #include "foundation/core/helpers.h"
 #include "foundation/core/settings.h"
@@ -16,34 +18,37 @@
 #include "foundation/ui/widget_helpers.h"
 
 namespace {
+// A display mask from the settings, kept for as long as the program runs: the columns
+// hold its text by pointer, and every mask ever used stays where it is.
+const char* Mask(const QString& mask)
+{
+    static std::set<QByteArray> masks;
+    return masks.insert(mask.toUtf8()).first->constData();
+}
+
 std::vector<ListColumn> SettlementColumns()
 {
-    // The masks are the settings' own, kept alive for the columns.
-    static QByteArray ft;
-    static QByteArray db;
-    ft = Beall.FormatFt.toUtf8();
-    db = Beall.FormatDb.toUtf8();
+    const char* ft = Mask(Beall.FormatFt);
+    const char* db = Mask(Beall.FormatDb);
     return {
         {"futarszamol", "#", 0.10, Qt::AlignRight, "00000"},
         {"futar_nev", "futár", 0.20},
         {"datum", "dátum", 0.20},
-        {"forgalom", "forgalom", 0.10, Qt::AlignRight, ft.constData()},
-        {"napidij", "napidíj", 0.10, Qt::AlignRight, ft.constData()},
-        {"cimpenz", "címpénz", 0.10, Qt::AlignRight, ft.constData()},
-        {"kiszallas", "kiszállás", 0.10, Qt::AlignRight, db.constData()},
-        {"leadando", "leadandó", 0.10, Qt::AlignRight, ft.constData()},
+        {"forgalom", "forgalom", 0.10, Qt::AlignRight, ft},
+        {"napidij", "napidíj", 0.10, Qt::AlignRight, ft},
+        {"cimpenz", "címpénz", 0.10, Qt::AlignRight, ft},
+        {"kiszallas", "kiszállás", 0.10, Qt::AlignRight, db},
+        {"leadando", "leadandó", 0.10, Qt::AlignRight, ft},
     };
 }
 
 std::vector<ListColumn> OrderColumns()
 {
-    static QByteArray ft;
-    ft = Beall.FormatFt.toUtf8();
     return {
         {"rendeles", "rendelés", 0.15, Qt::AlignRight, "00000"},
         {"dat_kiadva", "kiadva", 0.25},
         {"ugyfel_nev", "ügyfél", 0.45},
-        {"ar", "ár", 0.15, Qt::AlignRight, ft.constData()},
+        {"ar", "ár", 0.15, Qt::AlignRight, Mask(Beall.FormatFt)},
     };
 }
 
