@@ -301,6 +301,9 @@ const SearchIndex kSearchIndexes[] = {
     // The line editor's "last extra" of an item, and the day's highest serial.
     {"rendeles_sor", "mz_sor_cikkszam", "cikkszam COLLATE BINARY,extra COLLATE BINARY"},
     {"rendeles", "mz_rendeles_nap", "datum,ssz"},
+    // A courier's unsettled orders at settlement, and the orders of one settlement.
+    {"rendeles", "mz_rendeles_futar", "futar COLLATE BINARY,futelszamol COLLATE BINARY"},
+    {"rendeles", "mz_rendeles_futarszamol", "futarszamol"},
 };
 
 QString SearchIndexStatement(const SearchIndex& ix, bool ifNotExists)
