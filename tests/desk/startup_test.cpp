@@ -138,18 +138,18 @@ TEST_F(StartupTest, SearchIndexesAnOlderFolderLacksAreAddedAtStart)
     OpenEngine(fresh.path(), QStringLiteral("startup-fresh"));
     const QStringList expected = searchIndexes(EngineConnection(QStringLiteral("startup-fresh")));
     CloseEngine(QStringLiteral("startup-fresh"));
-    ASSERT_EQ(expected.size(), 3);
+    ASSERT_EQ(expected.size(), 5);
 
     const struct {
         const char* name;
         QStringList change;   // besides dropping the indexes
         int indexesAfter;     // expected[0, n) come back
     } cases[] = {
-        {"all dropped", {}, 3},
+        {"all dropped", {}, 5},
         // An index that cannot be made does not stop the start.
         {"customer table without cegnev",
          {"DROP INDEX \"ugyfel.idx_cegnev\"", "ALTER TABLE ugyfel DROP COLUMN cegnev"},
-         2},
+         4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
