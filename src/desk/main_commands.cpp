@@ -3,6 +3,8 @@
 #include <QString>
 
 #include "admin/admin_commands.h"
+#include "cash/cash_commands.h"
+#include "couriers/courier_commands.h"
 #include "customers/customer_commands.h"
 #include "orders/order_commands.h"
 #include "printing/printing_commands.h"
@@ -103,6 +105,8 @@ void RegisterSubsystemCommands(CommandRegistry& registry)
     RegisterPrintingCommands(registry);
     RegisterAdminCommands(registry);
     RegisterReportCommands(registry);
+    RegisterCashCommands(registry);
+    RegisterCourierCommands(registry);
 }
 
 const std::vector<MenuLayout>& MainMenuLayout()

@@ -303,6 +303,9 @@ const SearchIndex kSearchIndexes[] = {
     {"rendeles", "mz_rendeles_nap", "datum,ssz"},
     // The period reports and charts pick the orders of their days by the dispatch day.
     {"rendeles", "mz_rendeles_kiadva", "dat_kiadva"},
+    // A courier's unsettled orders at settlement, and the orders of one settlement.
+    {"rendeles", "mz_rendeles_futar", "futar COLLATE BINARY,futelszamol COLLATE BINARY"},
+    {"rendeles", "mz_rendeles_futarszamol", "futarszamol"},
 };
 
 QString SearchIndexStatement(const SearchIndex& ix, bool ifNotExists)
