@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "foundation/core/folder_use.h"
 #include "foundation/core/ini_file.h"
 #include "foundation/core/schema.h"
 #include "foundation/core/settings.h"
@@ -60,6 +61,11 @@ bool EnsureDatabase(const QString& folder, QWidget* parent)
 {
     if (QFileInfo::exists(DatabaseFile(folder)))
         return true;
+    // A folder of the old program's tables is converted, never replaced by an empty database.
+    if (IsOldTableFolder(folder)) {
+        ShowError(OldFolderText(folder), parent);
+        return false;
+    }
     NewFolderOptions options;
     // The deletion password a new folder starts with is a setting of the installation
     // (stored hashed in the folder); the settings dialog changes it per folder later.
