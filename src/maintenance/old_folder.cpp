@@ -174,16 +174,18 @@ ConvertedTable ConvertTable(const QString& path, const QSqlDatabase& db)
             key << f.name;
         hasAutoInc = hasAutoInc || f.type == FieldType::AutoInc;
     }
-    // A table without a key (the old program keyed every table it made) gets its first column.
+    // A table without a key stays without one: its rows may repeat.
+    QString body = defs.join(QLatin1Char('\n'));
     if (key.isEmpty())
-        key << names.first();
+        body.chop(1);
+    else
+        body += QStringLiteral("\nPRIMARY KEY (%1)").arg(key.join(QLatin1Char(',')));
 
     ConvertedTable out;
     out.table = file;
     try {
         Transaction tr(db);
-        ExecStatement(db, QStringLiteral("CREATE TABLE %1(\n%2\nPRIMARY KEY (%3));")
-                              .arg(table, defs.join(QLatin1Char('\n')), key.join(QLatin1Char(','))));
+        ExecStatement(db, QStringLiteral("CREATE TABLE %1(\n%2);").arg(table, body));
         {
             Insert insert(EngineHandle(db),
                           QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (%3)")

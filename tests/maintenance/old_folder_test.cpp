@@ -1,5 +1,6 @@
 // A folder of the old program's table files becomes a morzsa.db, value by value; bad
 // folders are refused with the files untouched.
+#include <QAction>
 #include <QDateTime>
 #include <QTime>
 
@@ -8,11 +9,14 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include "find_child.h"
 #include "foundation/core/folder_use.h"
 #include "foundation/core/password.h"
 #include "foundation/core/settings.h"
 #include "foundation/engine/paradox_table.h"
+#include "foundation/ui/tfrm_adatbazisok.h"
 #include "maintenance_fixture.h"
+#include "scripted_responder.h"
 
 using Paradox::Field;
 using Paradox::FieldType;
@@ -130,6 +134,9 @@ protected:
                {2, 1, QStringLiteral("I1"), QStringLiteral("Ásványvíz"), QVariant(), 390, 1}},
               2);
         Write(QStringLiteral("MINDEN.DB"), AllTypes(), AllTypeRows());
+        // A table without a key may hold the same row twice.
+        Write(QStringLiteral("NAPLO.DB"), {{QStringLiteral("esemeny"), FieldType::Alpha, 20}},
+              {{QStringLiteral("zárás")}, {QStringLiteral("zárás")}}, 0);
     }
 
     QSqlDatabase Open() { return OpenEngine(m_folder, QStringLiteral("old-test")); }
@@ -150,6 +157,7 @@ TEST_F(OldFolderTest, ConvertsEveryTableValueByValueAndLeavesTheOldFilesAlone)
     EXPECT_TRUE(observer.statuses.contains(QStringLiteral("Index készítés: ugyfel.DB")));
     EXPECT_TRUE(out.summary.contains(QStringLiteral("UGYFEL.DB: 3 / 3"))) << out.summary.toStdString();
     EXPECT_TRUE(out.summary.contains(QStringLiteral("RENDELES_SOR.DB: 2 / 2")));
+    EXPECT_TRUE(out.summary.contains(QStringLiteral("NAPLO.DB: 2 / 2")));
     EXPECT_TRUE(out.summary.contains(QStringLiteral("MINDEN.DB: 2 / 2 (1 időpont másodpercre kerekítve)")))
         << out.summary.toStdString();
 
@@ -231,6 +239,15 @@ TEST_F(OldFolderTest, MainProgramSendsAnOldFolderToTheMaintenanceProgram)
     EXPECT_FALSE(OpenDatabase(&error));
     EXPECT_EQ(error, OldFolderText(m_folder));
     EXPECT_FALSE(QFileInfo::exists(DatabaseFile(m_folder)));
+
+    // "Adatbázisok", "Teszt" on the entry says the same.
+    WriteDatabaseList(Settings(), {{QStringLiteral("Régi"), m_folder}});
+    ScriptedResponder dialogs;
+    dialogs.ok();
+    Tfrm_Adatbazisok window;
+    Child<QAction>(&window, QStringLiteral("aTeszt"))->trigger();
+    ASSERT_EQ(dialogs.kinds(), QStringList({QStringLiteral("warning")}));
+    EXPECT_EQ(dialogs.last().text, OldFolderText(m_folder));
 }
 
 struct BadOldFolder {
