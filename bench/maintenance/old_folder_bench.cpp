@@ -109,10 +109,12 @@ void MakeOldFolder(const QString& folder, int customers, int orders, int linesPe
                               {{QStringLiteral("tulajdonos"), FieldType::Alpha, 50}}, {{QStringLiteral("Pizzéria")}}, 1));
     QList<QVariantList> items;
     for (int s = 1; s <= 10; ++s)
-        items.append({QStringLiteral("P%1").arg(s), QStringLiteral("Sonkás pizza %1").arg(s), 1890, s});
+        items.append(
+            {QStringLiteral("P%1").arg(s), QStringLiteral("Sonkás pizza %1").arg(s), QStringLiteral("PIZZA"), 1890, s});
     Check(Paradox::WriteTable(QDir(folder).filePath(QStringLiteral("KAJA.DB")),
                               {{QStringLiteral("kaja"), FieldType::Alpha, 10},
                                {QStringLiteral("kaja_nev"), FieldType::Alpha, 30},
+                               {QStringLiteral("tipus"), FieldType::Alpha, 10},
                                {QStringLiteral("ar"), FieldType::Long, 0},
                                {QStringLiteral("cikkazon"), FieldType::AutoInc, 0}},
                               items, 1));

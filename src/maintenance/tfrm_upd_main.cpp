@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "foundation/core/helpers.h"
@@ -108,7 +109,14 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget* parent) : QWidget(parent)
                        "\n"
                        "1. Ellenőrizze, hogy egyetlen számítógépen se működjön a morzsa program.\n"
                        "2. Nyomja meg a karbantartás gombot az adatbázis hibajavításához, optimalizálásához."));
-    m_help->setMinimumHeight(QFontMetrics(m_help->font()).lineSpacing() * 11);
+    // Wide enough for its longest line, as laid out: no line breaks in two.
+    m_help->setLineWrapMode(QPlainTextEdit::NoWrap);
+    const QFontMetrics metrics(m_help->font());
+    int widest = 0;
+    for (const QString& line : m_help->toPlainText().split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    m_help->setMinimumWidth(widest + 2 * m_help->frameWidth() + 2 * int(m_help->document()->documentMargin()) + 8);
+    m_help->setMinimumHeight(metrics.lineSpacing() * 11);
     layout->addWidget(m_help);
 
     m_status = new QLabel(this);
