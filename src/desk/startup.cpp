@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "foundation/core/folder_use.h"
 #include "foundation/core/ini_file.h"
 #include "foundation/core/schema.h"
 #include "foundation/core/settings.h"
@@ -80,6 +81,9 @@ QString CreateDatabaseQuestion(const QString& folder)
 
 StartStep CreateDatabase(const QString& folder, const std::optional<FirstAdministrator>& admin)
 {
+    // A folder of the old program's tables is converted, never replaced by an empty database.
+    if (IsOldTableFolder(folder))
+        return {StartOutcome::Stop, OldFolderText(folder)};
     NewFolderOptions options;
     // The deletion password a new folder starts with is a setting of the installation
     // (stored hashed in the folder); the settings dialog changes it per folder later.

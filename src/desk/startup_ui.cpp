@@ -1,6 +1,7 @@
 #include "desk/startup_ui.h"
 
 #include "desk/startup.h"
+#include "foundation/core/folder_use.h"
 #include "foundation/core/settings.h"
 #include "foundation/ui/database_list.h"
 #include "foundation/ui/messages.h"
@@ -29,6 +30,11 @@ bool EnsureDatabase(const QString& folder, QWidget* parent)
 {
     if (HasDatabase(folder))
         return true;
+    // Asked nothing about a folder of the old program's tables: it is converted, not replaced.
+    if (IsOldTableFolder(folder)) {
+        ShowError(OldFolderText(folder), parent);
+        return false;
+    }
     std::optional<FirstAdministrator> admin;
     if (!IsDefaultTestFolder(folder)) {
         if (!AskYesNo(CreateDatabaseQuestion(folder), QStringLiteral("Megerősítés"), parent))

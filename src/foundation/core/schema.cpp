@@ -323,6 +323,13 @@ void CreateSearchIndexes(const QSqlDatabase& db)
         ExecStatement(db, SearchIndexStatement(ix, false));
 }
 
+void CreateSearchIndexesOf(const QSqlDatabase& db, const QString& table)
+{
+    for (const SearchIndex& ix : kSearchIndexes)
+        if (table.compare(QLatin1String(ix.table), Qt::CaseInsensitive) == 0)
+            ExecStatement(db, SearchIndexStatement(ix, true));
+}
+
 bool EnsureSearchIndexes(const QSqlDatabase& db)
 {
     // Read first, so that an up-to-date folder is opened without asking for the write lock.

@@ -57,6 +57,8 @@ void CreateSearchIndexes(const QSqlDatabase& db);
 // Creates those an older folder lacks. False when one could not be made (a locked file,
 // an older table without the column): the program works without it, only slower.
 bool EnsureSearchIndexes(const QSqlDatabase& db);
+// Creates those of one table that it lacks; throws SqlError.
+void CreateSearchIndexesOf(const QSqlDatabase& db, const QString& table);
 
 // The table of the order forms' holds: made with every new folder, and at open for a
 // folder made before it existed. False when it is missing and could not be made.

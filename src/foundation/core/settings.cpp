@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "foundation/core/folder_use.h"
 #include "foundation/core/helpers.h"
 #include "foundation/core/ini_file.h"
 #include "foundation/core/schema.h"
@@ -236,6 +237,8 @@ bool OpenDatabase(QString* error)
         CloseEngine(QString::fromLatin1(kConnectionName));
         if (Beall.AdatUtvonal.trimmed().isEmpty())
             throw SqlError(QStringLiteral("Nincs megadva adatbázis mappa"));
+        if (IsOldTableFolder(Beall.AdatUtvonal))
+            throw SqlError(OldFolderText(Beall.AdatUtvonal));
         const QSqlDatabase db = OpenEngine(Beall.AdatUtvonal, QString::fromLatin1(kConnectionName), false);
         // The engine takes an empty file for an empty database; the start would then fail
         // later on a missing table, without naming the file.
@@ -244,6 +247,11 @@ bool OpenDatabase(QString* error)
             throw SqlError(QStringLiteral("Ez nem a Morzsa program adatbázisa (hiányzó táblák: %1):\r\n%2")
                                .arg(missing.join(QStringLiteral(", ")),
                                     QDir::toNativeSeparators(DatabaseFile(EngineFolder(db)))));
+        // Held until the next folder is opened or the program ends; refused while the
+        // maintenance program has the folder, before this desk writes anything to it.
+        QString refusal;
+        if (!DeskFolderClaim().take(Beall.AdatUtvonal, FolderClaim::Shared, &refusal))
+            throw SqlError(refusal);
         EnsureSearchIndexes(db);
         EnsureHoldTable(db);
         return true;
@@ -256,6 +264,7 @@ bool OpenDatabase(QString* error)
     }
     // Nothing half-checked stays open.
     CloseEngine(QString::fromLatin1(kConnectionName));
+    DeskFolderClaim().release();
     return false;
 }
 

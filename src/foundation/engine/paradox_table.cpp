@@ -294,6 +294,10 @@ bool Reader::Open(const QString& path)
     if (h->px_recordsize <= 0 || h->px_maxtablesize <= 0 || h->px_numfields <= 0)
         return Fail(QStringLiteral("A(z) %1 fejléce sérült.").arg(table));
 
+    s.codec = std::make_unique<Codec>(EffectiveCodePage(h->px_doscodepage));
+    if (!s.codec->valid())
+        return Fail(QStringLiteral("A(z) %1 kódlapja (%2) nem ismert.").arg(table).arg(h->px_doscodepage));
+
     int offset = 0;
     bool needsMb = false;
     for (int i = 0; i < h->px_numfields; ++i) {
@@ -303,7 +307,9 @@ bool Reader::Open(const QString& path)
             return Fail(QStringLiteral("A(z) %1 %2 mezőjének típusa ismeretlen (%3).")
                             .arg(table, QString::fromLatin1(f.px_fname))
                             .arg(int(f.px_ftype)));
-        m_fields.append({QString::fromLatin1(f.px_fname), t->type, f.px_flen});
+        // Field names are in the table's code page too.
+        const QString name = f.px_fname ? s.codec->Decode(f.px_fname, int(qstrlen(f.px_fname))) : QString();
+        m_fields.append({name, t->type, f.px_flen});
         m_offsets.append(offset);
         s.fdc.append(f.px_fdc);
         offset += f.px_flen;
@@ -321,10 +327,6 @@ bool Reader::Open(const QString& path)
     s.recordSize = h->px_recordsize;
     s.fileBlocks = int(h->px_fileblocks);
     s.nextBlock = m_recordCount > 0 ? int(h->px_firstblock) : 0;
-
-    s.codec = std::make_unique<Codec>(EffectiveCodePage(m_codePage));
-    if (!s.codec->valid())
-        return Fail(QStringLiteral("A(z) %1 kódlapja (%2) nem ismert.").arg(table).arg(m_codePage));
 
     s.db.setFileName(path);
     if (!s.db.open(QIODevice::ReadOnly))
@@ -669,12 +671,14 @@ QString EncodeValue(pxdoc_t* doc, const Codec& codec, const Field& f, int length
     return wrongKind();
 }
 
-pxfield_t* MakeFields(pxdoc_t* doc, const QList<Field>& fields, int count)
+pxfield_t* MakeFields(pxdoc_t* doc, const Codec& codec, const QList<Field>& fields, int count)
 {
     auto* out = static_cast<pxfield_t*>(doc->malloc(doc, sizeof(pxfield_t) * size_t(count), "fields"));
     for (int i = 0; i < count; ++i) {
         const Field& f = fields[i];
-        out[i].px_fname = PX_strdup(doc, f.name.toLatin1().constData());
+        QByteArray name;
+        codec.Encode(f.name, name);
+        out[i].px_fname = PX_strdup(doc, name.constData());
         out[i].px_ftype = ByType(f.type)->code;
         out[i].px_flen = RecordLength(f);
         out[i].px_fdc = 0;
@@ -696,7 +700,8 @@ QString WriteTable(const QString& path, const QList<Field>& fields, const QList<
     bool needsMb = false;
     for (const Field& f : fields) {
         const int length = RecordLength(f);
-        if (f.name.isEmpty() || f.name.size() > 25 || length <= 0 || length > 255 ||
+        QByteArray name;
+        if (f.name.isEmpty() || f.name.size() > 25 || !codec.Encode(f.name, name) || length <= 0 || length > 255 ||
             (IsBlob(f.type) && length <= kBlobPointer))
             return QStringLiteral("A(z) %1 %2 mezője hibás.").arg(table, f.name);
         needsMb = needsMb || IsBlob(f.type);
@@ -712,7 +717,7 @@ QString WriteTable(const QString& path, const QList<Field>& fields, const QList<
         Doc px;
         if (!px.doc)
             return QStringLiteral("A táblakezelő nem indult el.");
-        pxfield_t* pf = MakeFields(px.doc, fields, int(fields.size()));
+        pxfield_t* pf = MakeFields(px.doc, codec, fields, int(fields.size()));
         if (PX_create_file(px.doc, pf, int(fields.size()), QFile::encodeName(path).constData(),
                            keyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB) < 0)
             return QStringLiteral("A(z) %1 nem hozható létre: %2").arg(table, px.errors);
@@ -754,7 +759,7 @@ QString WriteTable(const QString& path, const QList<Field>& fields, const QList<
 
         if (failure.isEmpty() && keyFields > 0) {
             Doc index;
-            pxfield_t* kf = MakeFields(index.doc, fields, keyFields);
+            pxfield_t* kf = MakeFields(index.doc, codec, fields, keyFields);
             if (PX_create_file(index.doc, kf, keyFields, QFile::encodeName(pxPath).constData(), pxfFileTypPrimIndex) < 0 ||
                 PX_write_primary_index(px.doc, index.doc) < 0)
                 failure = QStringLiteral("A(z) %1 elsődleges indexe nem írható: %2")

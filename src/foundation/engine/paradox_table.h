@@ -119,6 +119,8 @@ QString WriteTable(const QString& path, const QList<Field>& fields, const QList<
 // lies, and nothing else in the files. Refused, with the reason, when that is not safe:
 // a key field, a field a secondary index file beside the table may cover, a memo or blob
 // field, an encrypted table, a text that does not fit, a record that is not there.
+// It cannot see whether the other program has the table open (its lock files outlive a
+// crash): the caller makes sure that program is not running.
 struct UpdateResult {
     bool done = false;
     QString reason;  // why it was refused or failed

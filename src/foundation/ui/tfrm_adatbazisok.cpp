@@ -6,6 +6,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "foundation/core/folder_use.h"
 #include "foundation/core/ini_file.h"
 #include "foundation/core/settings.h"
 #include "foundation/ui/database_list.h"
@@ -150,7 +151,10 @@ void Tfrm_Adatbazisok::testEntry()
     const int row = currentRow();
     if (row < 0)
         return;
-    if (DatabaseFolderExists(m_model->entry(row).folder))
+    const QString folder = m_model->entry(row).folder;
+    if (DatabaseFolderExists(folder) && IsOldTableFolder(folder))
+        ShowWarning(OldFolderText(folder), this);
+    else if (DatabaseFolderExists(folder))
         ShowInfo("Adatbázis mappa elérhető", this);
     else
         ShowError("Nem létező adatbázis mappa", this);

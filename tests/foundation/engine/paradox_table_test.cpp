@@ -115,7 +115,7 @@ TEST_F(ParadoxTableTest, EveryFieldTypeReadsBackExactly)
 
 TEST_F(ParadoxTableTest, TextsComeFromTheCodePageTheHeaderNames)
 {
-    const QList<Field> fields{{QStringLiteral("nev"), FieldType::Alpha, 20}, {QStringLiteral("m"), FieldType::Memo, 12}};
+    const QList<Field> fields{{QStringLiteral("név"), FieldType::Alpha, 20}, {QStringLiteral("m"), FieldType::Memo, 12}};
     const QString text = QStringLiteral("őŐűŰáéíóöúüÁÉÍÓÖÚÜ");
     const QString memo = QStringLiteral("Kőszeg ").repeated(10);
     for (int codePage : {1250, 852}) {
@@ -124,6 +124,7 @@ TEST_F(ParadoxTableTest, TextsComeFromTheCodePageTheHeaderNames)
         const TableData t = ReadTable(path);
         ASSERT_EQ(t.error, QString());
         EXPECT_EQ(t.codePage, codePage);
+        EXPECT_EQ(t.fields.value(0).name, QStringLiteral("név")) << codePage;
         ASSERT_EQ(t.rows.size(), 1);
         EXPECT_EQ(t.rows[0][0].toString(), text) << codePage;
         EXPECT_EQ(t.rows[0][1].toString(), memo) << codePage;
