@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/core/grid_columns.h"
 #include "foundation/report/report_source.h"
 
 class QAbstractItemModel;
@@ -31,15 +32,8 @@ struct GridColumn {
 // How the delimited export treats a field.
 enum class GridFieldKind { Plain, Memo, Binary };
 
-// Roles a grid model may answer so that its view exports exactly as it shows:
-// headerData(section, Horizontal, GridRole::Field) the field name (else the caption),
-// headerData(..., GridRole::Format) the display format (used for totals).
-// Cells: Qt::DisplayRole is the shown text, Qt::EditRole the raw value (else the shown text),
-// Qt::TextAlignmentRole the alignment.
-namespace GridRole {
-inline constexpr int Field = Qt::UserRole + 0x4701;
-inline constexpr int Format = Qt::UserRole + 0x4702;
-}  // namespace GridRole
+// The roles a grid model answers for the exports (GridRole) are the lists' own,
+// foundation/core/grid_columns.h.
 
 class GridData {
 public:

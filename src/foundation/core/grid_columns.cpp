@@ -38,7 +38,7 @@ std::vector<int> GridColumnWidths(const std::vector<ListColumn>& columns, int gr
     widths.reserve(columns.size());
     const int usable = gridWidth - reserve;
     for (const ListColumn& c : columns)
-        widths.push_back(qMax(0, int(usable * c.share)));
+        widths.push_back(qMax(0, int(usable * c.share + 1e-6)));
     return widths;
 }
 
