@@ -6,6 +6,7 @@
 #include "customers/customer_commands.h"
 #include "orders/order_commands.h"
 #include "printing/printing_commands.h"
+#include "stock/stock_commands.h"
 
 namespace {
 QList<QKeySequence> Key(QKeyCombination key)
@@ -101,6 +102,7 @@ void RegisterSubsystemCommands(CommandRegistry& registry)
     RegisterOrderCommands(registry);
     RegisterPrintingCommands(registry);
     RegisterAdminCommands(registry);
+    RegisterStockCommands(registry);
 }
 
 const std::vector<MenuLayout>& MainMenuLayout()
