@@ -1,13 +1,16 @@
 #include "stock/consumption.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include "foundation/core/clock.h"
 #include "foundation/core/format.h"
 #include "foundation/core/helpers.h"
 #include "foundation/core/settings.h"
 #include "foundation/engine/database.h"
+#include "foundation/engine/paradox_table.h"
 #include "foundation/engine/query.h"
 #include "foundation/engine/sql_error.h"
 #include "stock/stock_common.h"
@@ -64,6 +67,56 @@ void SendToEngine(const QString& folder, const std::vector<SarokQuantity>& rows)
     db = QSqlDatabase();
 }
 
+// The sibling's old table file: every matching record's stock changed where it lies. The
+// file's bytes are kept first and put back when any change fails, so the table is changed
+// whole or not at all. Throws SqlError with the reason.
+void SendToOldTables(const QString& path, const std::vector<SarokQuantity>& rows)
+{
+    Paradox::Reader reader;
+    if (!reader.Open(path))
+        throw SqlError(reader.error());
+    int code = -1;
+    int stock = -1;
+    for (int i = 0; i < reader.fields().size(); ++i) {
+        const QString name = reader.fields()[i].name;
+        if (name.compare(QStringLiteral("gyujto_kod"), Qt::CaseInsensitive) == 0)
+            code = i;
+        else if (name.compare(QStringLiteral("db"), Qt::CaseInsensitive) == 0)
+            stock = i;
+    }
+    if (code < 0 || stock < 0)
+        throw SqlError(QStringLiteral("A gyujto táblában nincs gyujto_kod vagy db mező."));
+    QHash<QString, double> quantities;
+    for (const SarokQuantity& row : rows)
+        quantities[row.gyujto_kod] += row.mennyiseg;
+    // A NULL stock stays NULL, as the statement of the engine form leaves it.
+    std::vector<std::pair<int, double>> changes;
+    QVariantList values;
+    for (int record = 0; reader.Next(values); ++record) {
+        const auto found = quantities.constFind(FieldText(values.value(code)));
+        if (found != quantities.constEnd() && !values.value(stock).isNull())
+            changes.emplace_back(record, values.value(stock).toDouble() - found.value());
+    }
+    if (!reader.error().isEmpty())
+        throw SqlError(reader.error());
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SqlError(file.errorString());
+    const QByteArray before = file.readAll();
+    file.close();
+    for (const auto& [record, value] : changes) {
+        const Paradox::UpdateResult result = Paradox::UpdateField(path, record, reader.fields()[stock].name, value);
+        if (!result.done) {
+            QFile restore(path);
+            if (!restore.open(QIODevice::WriteOnly | QIODevice::Truncate) || restore.write(before) != before.size())
+                throw SqlError(result.reason + QStringLiteral(" A tábla visszaállítása sem sikerült: ") +
+                               restore.errorString());
+            throw SqlError(result.reason);
+        }
+    }
+}
+
 }  // namespace
 
 void PrepareConsumption()
@@ -113,9 +166,6 @@ SendResult SendConsumption(const QString& folder)
     const SarokFolder target = InspectSarokFolder(folder);
     if (target.form == SarokForm::Unusable)
         return {false, 0, target.problem};
-    if (target.form == SarokForm::OldTables)
-        return {false, 0,
-                QStringLiteral("A régi formájú (gyujto.DB) Sarok táblák nem frissíthetők ebből a programból: ") + folder};
     bool siblingChanged = false;
     try {
         Transaction own(EngineConnection(HelperConnection()), Transaction::Immediate);
@@ -128,7 +178,10 @@ SendResult SendConsumption(const QString& folder)
                 rows.push_back({FieldText(q.value(0)), FieldFloat(q.value(2))});
         }
         try {
-            SendToEngine(folder, rows);
+            if (target.form == SarokForm::Engine)
+                SendToEngine(folder, rows);
+            else
+                SendToOldTables(OldGyujtoTable(folder), rows);
         } catch (const SqlError& e) {
             return {false, 0,
                     QStringLiteral("A Sarok adatbázis frissítése nem sikerült, semmi sem változott: ") + e.message()};

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "foundation/core/schema.h"
+#include "foundation/engine/paradox_table.h"
 #include "foundation/report/report_layout.h"
 #include "orders/order_lifecycle.h"
 #include "stock/consumption.h"
@@ -262,4 +263,76 @@ TEST_F(SarokSendTest, AFailureMarksNothingAndSaysWhat)
     }
     EXPECT_FALSE(SarokSendOffered(m_sarokDir.path() + "/file"));
     EXPECT_TRUE(SarokSendOffered(m_sarokDir.path() + "/empty"));
+}
+
+namespace {
+
+const QList<Paradox::Field> kOldGyujto{{"gyujto", Paradox::FieldType::Long},
+                                       {"gyujto_kod", Paradox::FieldType::Alpha, 15},
+                                       {"gyujto_nev", Paradox::FieldType::Alpha, 42},
+                                       {"db", Paradox::FieldType::Number}};
+
+}  // namespace
+
+class OldSarokSendTest : public ConsumptionTest {
+protected:
+    void SetUp() override
+    {
+        ConsumptionTest::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        m_table = m_dir.filePath("gyujto.DB");
+        const QString error = Paradox::WriteTable(m_table, kOldGyujto,
+                                                  {{1, "LISZT", "Liszt", 50.0},
+                                                   {2, "MOZZ", "Mozzarella", 20.0},
+                                                   {3, "HAGYMA", "Hagyma", 3.0},
+                                                   {4, "SO", "Só", QVariant()}},
+                                                  1);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        const int order = AddOrder(QDate(2024, 3, 15), "P1", 2);
+        ASSERT_EQ(HandOverOrder(order, "F01", false).outcome, StepOutcome::Done);
+        PrepareConsumption();
+    }
+    QList<QVariantList> Rows() const
+    {
+        const Paradox::TableData data = Paradox::ReadTable(m_table);
+        EXPECT_TRUE(data.error.isEmpty()) << data.error.toStdString();
+        return data.rows;
+    }
+    QTemporaryDir m_dir;
+    QString m_table;
+};
+
+TEST_F(OldSarokSendTest, ChangesTheStockOfTheOldTableInPlace)
+{
+    EXPECT_EQ(InspectSarokFolder(m_dir.path()).form, SarokForm::OldTables);
+    const SendResult r = SendConsumption(m_dir.path());
+    ASSERT_TRUE(r.sent) << r.message.toStdString();
+    const QList<QVariantList> rows = Rows();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_NEAR(rows[0][3].toDouble(), 49.5, 1e-9);
+    EXPECT_NEAR(rows[1][3].toDouble(), 19.7, 1e-9);
+    EXPECT_DOUBLE_EQ(rows[2][3].toDouble(), 3.0);  // not consumed
+    EXPECT_TRUE(rows[3][3].isNull());  // an empty stock stays empty
+    EXPECT_EQ(rows[1][2].toString(), "Mozzarella");
+    EXPECT_TRUE(Browser().empty());
+}
+
+TEST_F(OldSarokSendTest, AnIndexThatMayCoverTheStockRefusesTheWholeSend)
+{
+    QFile index(m_dir.filePath("gyujto.XG0"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("not an index");
+    index.close();
+    QFile table(m_table);
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    const QByteArray before = table.readAll();
+    table.close();
+
+    const SendResult r = SendConsumption(m_dir.path());
+    EXPECT_FALSE(r.sent);
+    EXPECT_TRUE(r.message.startsWith("A Sarok adatbázis frissítése nem sikerült, semmi sem változott: "));
+    EXPECT_TRUE(r.message.contains("gyujto.XG0")) << r.message.toStdString();
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    EXPECT_EQ(table.readAll(), before);
+    EXPECT_EQ(Browser().size(), 4u);
 }
