@@ -33,7 +33,7 @@ CodeListWindow::CodeListWindow(const CodeListNames& names, int position, bool se
     accept->setEnabled(selecting);
     addCommand("aBezar", QStringLiteral("Bezár"), Qt::Key_Escape, [this] { reject(); });
     setEnterCommand(selecting ? accept : action(QStringLiteral("aSzerkeszt")));
-    addSearch(QStringLiteral("edKeres"));
+    PassCommandKeys(addSearch(QStringLiteral("edKeres")));
     addTitleLabel(QStringLiteral("lblCim"), QString::fromUtf8(names.title));
     const std::vector<ListColumn> columns{{names.list.nameField, names.column, 1.0}};
     useRows(columns, {CodeListSql(names.list), {}, {}, QString()});

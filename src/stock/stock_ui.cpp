@@ -1,5 +1,6 @@
 #include "stock/stock_ui.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "foundation/core/settings.h"
@@ -49,4 +50,33 @@ bool AskStockValue(const QString& title, const QString& prompt, double* value, Q
     }
     *value = typed;
     return true;
+}
+
+namespace {
+
+class CommandKeyPass : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+            if ((mods & Qt::ControlModifier) && (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Insert)) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void PassCommandKeys(QLineEdit* edit)
+{
+    if (edit)
+        edit->installEventFilter(new CommandKeyPass(edit));
 }

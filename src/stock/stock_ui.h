@@ -21,3 +21,7 @@ QString NumberEditText(double value);
 // Asks a quantity or price through the number prompt and checks it; false when cancelled
 // or refused (shown).
 bool AskStockValue(const QString& title, const QString& prompt, double* value, QWidget* owner);
+
+// The window's own Ctrl+Del, Ctrl+Ins and Ctrl+Shift+Del reach its commands while the
+// edit has the focus (a line edit takes them for deleting a word and copying otherwise).
+void PassCommandKeys(QLineEdit* edit);

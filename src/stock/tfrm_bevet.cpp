@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QColor>
+#include <QEvent>
 #include <QLabel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -95,6 +96,7 @@ Tfrm_Bevet::Tfrm_Bevet(QWidget* parent) : ListWindow(QStringLiteral("frm_Bevet")
     m_total->setObjectName(QStringLiteral("lblOsszar"));
     m_lines = new ListRowsModel(LineColumns(), this);
     m_lineGrid = MakeListGrid(QStringLiteral("grdSorok"), m_lines, this);
+    m_lineGrid->installEventFilter(this);
     for (const char* name : {"aSorUj", "aSorSzerkeszt", "aSorTorol"})
         m_lineGrid->addAction(action(QString::fromLatin1(name)));
     auto* box = static_cast<QVBoxLayout*>(layout());
@@ -142,10 +144,25 @@ void Tfrm_Bevet::documentChanged()
     const QVariant ar = chosenValue(QStringLiteral("ar"));
     m_total->setText(QStringLiteral("össz.ár:  ") +
                      (ar.isNull() || !ar.isValid() ? QString() : FormatFloat(QStringLiteral("### ### ##0"), FieldFloat(ar))));
+    fitColumns();
+    updateActions();
+}
+
+void Tfrm_Bevet::fitColumns()
+{
+    ListWindow::fitColumns();
+    if (!m_lineGrid)
+        return;
     const std::vector<int> widths = GridColumnWidths(LineColumns(), m_lineGrid->width(), 40);
     for (size_t c = 0; c < widths.size(); ++c)
         m_lineGrid->setColumnWidth(int(c), widths[c]);
-    updateActions();
+}
+
+bool Tfrm_Bevet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_lineGrid && event->type() == QEvent::Resize)
+        fitColumns();
+    return ListWindow::eventFilter(watched, event);
 }
 
 void Tfrm_Bevet::updateActions()

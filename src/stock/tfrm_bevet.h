@@ -17,6 +17,10 @@ public:
     int currentDocument() const;
     bool positionOn(int mozgas);
 
+protected:
+    void fitColumns() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     ListRowsModel* m_lines = nullptr;
     QTableView* m_lineGrid = nullptr;

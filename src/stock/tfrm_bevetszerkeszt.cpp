@@ -26,6 +26,7 @@ Tfrm_BevetSzerkeszt::Tfrm_BevetSzerkeszt(const QDate& datum, const QString& ugyf
     m_ugyfel = new QComboBox(this);
     m_ugyfel->setObjectName(QStringLiteral("cbUgyfel"));
     m_ugyfel->setEditable(true);
+    m_ugyfel->setMinimumWidth(AverageCharWidth(font()) * 40);
     Guarded(this, [this] { FillCombo(m_ugyfel, PartnerListSql()); });
     m_ugyfel->setEditText(ugyfel);
     m_ugyfel->lineEdit()->setMaxLength(50);

@@ -29,6 +29,7 @@
 #include "printing/print_text_ui.h"
 #include "stock/price_list.h"
 #include "stock/stock_common.h"
+#include "stock/stock_ui.h"
 #include "stock/tfrm_cikkszamszerkeszt.h"
 #include "stock/tfrm_torzsgyujto.h"
 
@@ -83,7 +84,7 @@ Tfrm_cikkszam::Tfrm_cikkszam(QWidget* parent)
                [this] { HtmlExport(grid(), QStringLiteral("Árlista"), QString(), QString(), this); });
     addCommand("aBezar", QStringLiteral("Bezár"), Qt::Key_Escape, [this] { reject(); });
     setEnterCommand(edit);
-    addSearch(QStringLiteral("edKeres"));
+    PassCommandKeys(addSearch(QStringLiteral("edKeres")));
     setSearchSelectsOnEntry(true);
     addTitleLabel(QStringLiteral("lblCim"), QStringLiteral("Árlista"));
     m_sort = addStatusPanel(QStringLiteral("lblSorrend"));

@@ -82,6 +82,7 @@ Tfrm_CikkszamSzerkeszt::Tfrm_CikkszamSzerkeszt(const PriceItem& item, bool isNew
     m_nyomtato = new QLineEdit(this);
     m_nyomtato->setObjectName(QStringLiteral("edNyomtato"));
     m_nyomtato->setReadOnly(true);
+    m_nyomtato->setMinimumWidth(AverageCharWidth(font()) * 30);
     m_gongyoleg = new UpperCaseEdit(item.gongyoleg, this);
     m_gongyoleg->setObjectName(QStringLiteral("edGongyoleg"));
     m_gongyoleg->setMaxLength(10);

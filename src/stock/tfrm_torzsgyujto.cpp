@@ -73,7 +73,7 @@ Tfrm_TorzsGyujto::Tfrm_TorzsGyujto(int position, bool selecting, QWidget* parent
     accept->setEnabled(selecting);
     addCommand("aBezar", QStringLiteral("Bezár"), Qt::Key_Escape, [this] { reject(); });
     setEnterCommand(selecting ? accept : action(QStringLiteral("aSzerkeszt")));
-    addSearch(QStringLiteral("edKeres"));
+    PassCommandKeys(addSearch(QStringLiteral("edKeres")));
     setSearchSelectsOnEntry(true);
     addTitleLabel(QStringLiteral("lblCim"), QStringLiteral("Gyűjtők"));
     useRows(GyujtoColumns(), {RawMaterialListSql(QStringLiteral("gyujto_kod")), {}, {}, QStringLiteral("gyujto_kod")});
