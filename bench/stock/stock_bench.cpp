@@ -160,6 +160,7 @@ double Timed(int runs, const std::function<void()>& step)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     QTemporaryDir temp;
     const QString kept = qEnvironmentVariable("BENCH_FOLDER");
@@ -214,12 +215,8 @@ int main(int argc, char** argv)
     }
     std::printf("%-50s %10.1f\n", "consumption browser (1 000 000 lines)", Timed(runs, [] { Tfrm_AlapanyagFogy w; }));
     std::printf("%-50s %10.1f\n", "TqrAlapanyagFogy, whole history, laid out", Timed(runs, [] {
-                    Query q(HelperConnection());
-                    q.setSql(ConsumptionReportSql());
-                    q.bind(QStringLiteral("d1"), kFirstDay);
-                    q.bind(QStringLiteral("d2"), kFirstDay.addDays(kDays));
-                    q.open();
-                    LayoutReport(TqrAlapanyagFogy(std::make_shared<QueryReportSource>(q), kFirstDay, kFirstDay));
+                    LayoutReport(TqrAlapanyagFogy(PeriodConsumption(kFirstDay, kFirstDay.addDays(kDays)), kFirstDay,
+                                                  kFirstDay.addDays(kDays)));
                 }));
     std::printf("%-50s %10.1f\n", "TqrBekerules (2 000 items), laid out", Timed(runs, [] {
                     Query q(HelperConnection());

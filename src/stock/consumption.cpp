@@ -13,21 +13,75 @@
 #include "foundation/engine/paradox_table.h"
 #include "foundation/engine/query.h"
 #include "foundation/engine/sql_error.h"
+#include "foundation/report/report_source.h"
 #include "stock/stock_common.h"
 
 namespace {
 
 const QString kSarokConnection = QStringLiteral("Sarok");
 
-QString ConsumptionSql(const QString& where)
+const QString kOrderLines = QStringLiteral(
+    "SELECT rendeles_sor.cikkszam, rendeles_sor.db FROM rendeles INNER JOIN rendeles_sor ON "
+    "(rendeles.rendeles = rendeles_sor.rendeles)\n");
+
+// Quantity sold per item code (case folded) -> per raw material through the recipes, in
+// the order of the raw materials' code and name.
+std::shared_ptr<MemoryReportSource> Consumption(Query& lines)
 {
-    return QStringLiteral(
-               "SELECT gyujto.gyujto_kod, gyujto.gyujto_nev, SUM(cikkgyujto.db * rendeles_sor.db) AS mennyiseg "
-               "FROM rendeles INNER JOIN rendeles_sor ON (rendeles.rendeles = rendeles_sor.rendeles) "
-               "INNER JOIN cikkszam ON (rendeles_sor.cikkszam = cikkszam.cikkszam) INNER JOIN cikkgyujto ON "
-               "(cikkszam.cikkazon = cikkgyujto.cikkazon) INNER JOIN gyujto ON (cikkgyujto.gyujto = "
-               "gyujto.gyujto)\n") +
-           where + QStringLiteral("\nGROUP BY gyujto.gyujto_kod, gyujto.gyujto_nev ORDER BY 1,2;");
+    lines.open();
+    QHash<QString, double> sold;
+    const int code = 0;
+    const int db = 1;
+    for (int r = 0; r < lines.rowCount(); ++r)
+        sold[FieldText(lines.value(r, code)).toCaseFolded()] += FieldFloat(lines.value(r, db));
+    lines.close();
+
+    Query recipes(HelperConnection());
+    recipes.setSql(
+        QStringLiteral("SELECT cikkszam.cikkszam, cikkgyujto.gyujto, cikkgyujto.db FROM cikkszam INNER JOIN "
+                       "cikkgyujto ON (cikkszam.cikkazon = cikkgyujto.cikkazon);"));
+    recipes.open();
+    QHash<int, double> used;
+    for (int r = 0; r < recipes.rowCount(); ++r) {
+        const auto found = sold.constFind(FieldText(recipes.value(r, 0)).toCaseFolded());
+        if (found != sold.constEnd())
+            used[FieldInt(recipes.value(r, 1))] += found.value() * FieldFloat(recipes.value(r, 2));
+    }
+
+    auto rows = std::make_shared<MemoryReportSource>(
+        QStringList{QStringLiteral("gyujto_kod"), QStringLiteral("gyujto_nev"), QStringLiteral("mennyiseg")});
+    if (used.isEmpty())
+        return rows;
+    Query materials(HelperConnection());
+    materials.setSql(QStringLiteral("SELECT gyujto, gyujto_kod, gyujto_nev FROM gyujto ORDER BY gyujto_kod, gyujto_nev;"));
+    materials.open();
+    QString lastCode;
+    QString lastName;
+    double sum = 0;
+    bool open = false;
+    auto flush = [&] {
+        if (open)
+            rows->addRow({lastCode, lastName, sum});
+    };
+    for (int r = 0; r < materials.rowCount(); ++r) {
+        const auto found = used.constFind(FieldInt(materials.value(r, 0)));
+        if (found == used.constEnd())
+            continue;
+        const QString kod = FieldText(materials.value(r, 1));
+        const QString nev = FieldText(materials.value(r, 2));
+        // One row per code and name, as a grouping by them gives.
+        if (open && kod.compare(lastCode, Qt::CaseInsensitive) == 0 && nev.compare(lastName, Qt::CaseInsensitive) == 0) {
+            sum += found.value();
+            continue;
+        }
+        flush();
+        lastCode = kod;
+        lastName = nev;
+        sum = found.value();
+        open = true;
+    }
+    flush();
+    return rows;
 }
 
 // The old tables' file of the raw materials, whatever the case of its name.
@@ -124,10 +178,22 @@ void PrepareConsumption()
     ExecSql(QStringLiteral("UPDATE rendeles SET kuldve='N' WHERE kuldve IS NULL;"));
 }
 
-QString ConsumptionBrowserSql()
+std::shared_ptr<MemoryReportSource> UnclosedConsumption()
 {
-    return ConsumptionSql(
-        QStringLiteral("WHERE (rendeles.kuldve='N') AND (rendeles.storno = 'N') AND (rendeles.kiadva='I')"));
+    Query lines(HelperConnection());
+    lines.setSql(kOrderLines +
+                 QStringLiteral("WHERE (rendeles.kuldve='N') AND (rendeles.storno = 'N') AND (rendeles.kiadva='I');"));
+    return Consumption(lines);
+}
+
+std::shared_ptr<MemoryReportSource> PeriodConsumption(const QDate& from, const QDate& to)
+{
+    Query lines(HelperConnection());
+    lines.setSql(kOrderLines + QStringLiteral("WHERE (rendeles.datum BETWEEN :d1 AND :d2) AND (rendeles.storno = 'N') AND "
+                                              "(rendeles.kiadva='I');"));
+    lines.bind(QStringLiteral("d1"), from);
+    lines.bind(QStringLiteral("d2"), to);
+    return Consumption(lines);
 }
 
 void CloseConsumption()
@@ -170,13 +236,9 @@ SendResult SendConsumption(const QString& folder)
     try {
         Transaction own(EngineConnection(HelperConnection()), Transaction::Immediate);
         std::vector<SarokQuantity> rows;
-        {
-            Query q(HelperConnection());
-            q.setSql(ConsumptionBrowserSql());
-            q.open();
-            for (bool more = q.first(); more; more = q.next())
-                rows.push_back({FieldText(q.value(0)), FieldFloat(q.value(2))});
-        }
+        const std::shared_ptr<MemoryReportSource> consumption = UnclosedConsumption();
+        for (int r = 0; r < consumption->rowCount(); ++r)
+            rows.push_back({FieldText(consumption->value(r, 0)), FieldFloat(consumption->value(r, 2))});
         try {
             if (target.form == SarokForm::Engine)
                 SendToEngine(folder, rows);
@@ -266,12 +328,6 @@ QStringList ComposeStockCountText(const Query& rows)
     for (int i = 0; i < 6; ++i)
         lines << QString();
     return lines;
-}
-
-QString ConsumptionReportSql()
-{
-    return ConsumptionSql(
-        QStringLiteral("WHERE (rendeles.datum BETWEEN :d1 AND :d2) AND (rendeles.storno = 'N') AND (rendeles.kiadva='I')"));
 }
 
 QString CostReportSql()

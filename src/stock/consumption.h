@@ -9,6 +9,7 @@
 #include "foundation/report/report_definition.h"
 
 class Query;
+class MemoryReportSource;
 class ReportSource;
 
 // Consumption computed from the dispatched orders, its close and its send to the sibling
@@ -26,9 +27,17 @@ inline const QString AskApplyCount = QStringLiteral("A frissítés nem visszavon
 
 // New orders have no `kuldve` yet: they become "N" when the browser opens.
 void PrepareConsumption();
-// The browser's statement: per raw material the quantity of every dispatched, not
-// cancelled order not closed yet.
-QString ConsumptionBrowserSql();
+// Per raw material (gyujto_kod, gyujto_nev, mennyiseg: line quantity times recipe
+// quantity, summed), ordered by code and name, for every raw material tracked or not,
+// deleted or not, over the dispatched, not cancelled orders:
+//   - not closed yet (the browser and the send);
+//   - dated in the period (the report), closed or not.
+// The sums are made here rather than by a GROUP BY over the text codes, which the engine
+// orders by the Hungarian collation row by row: over a million order lines that takes
+// seconds, this a fraction of one. Lines are matched to items by code without regard to
+// case, as the engine's join of the codes does.
+std::shared_ptr<MemoryReportSource> UnclosedConsumption();
+std::shared_ptr<MemoryReportSource> PeriodConsumption(const QDate& from, const QDate& to);
 // "Zárás": every order marked closed, in one transaction.
 void CloseConsumption();
 
@@ -82,8 +91,6 @@ QStringList ComposeStockCountText(const Query& rows);
 
 // ---- reports ------------------------------------------------------------------------------
 
-// The consumption of the orders dated in the period (:d1, :d2).
-QString ConsumptionReportSql();
 ReportDefinition TqrAlapanyagFogy(std::shared_ptr<const ReportSource> rows, const QDate& from, const QDate& to);
 
 // Cost and margin of every item.

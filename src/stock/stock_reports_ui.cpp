@@ -5,6 +5,7 @@
 #include "foundation/core/clock.h"
 #include "foundation/core/helpers.h"
 #include "foundation/engine/query.h"
+#include "foundation/report/report_source.h"
 #include "foundation/ui/guarded.h"
 #include "foundation/ui/input_dialogs.h"
 #include "printing/report_output_ui.h"
@@ -29,12 +30,7 @@ void PrintConsumptionReport(QWidget* parent)
     if (!InputPeriod(&from, &to, QString(), parent))
         return;
     Guarded(parent, [&] {
-        Query rows(HelperConnection());
-        rows.setSql(ConsumptionReportSql());
-        rows.bind(QStringLiteral("d1"), from);
-        rows.bind(QStringLiteral("d2"), to);
-        rows.open();
-        auto source = std::make_shared<QueryReportSource>(rows);
+        const std::shared_ptr<MemoryReportSource> source = PeriodConsumption(from, to);
         OutputReport(TqrAlapanyagFogy(source, from, to), ReportOutputKind::Asking, source.get(), parent);
     });
 }

@@ -35,12 +35,17 @@ Tfrm_AlapanyagFogy::Tfrm_AlapanyagFogy(QWidget* parent)
     addCommand("aZaras", QStringLiteral("Zárás"), Qt::Key_F9, [this] { closePeriod(); });
     addCommand("aBezar", QStringLiteral("Bezár"), Qt::Key_Escape, [this] { reject(); });
     addTitleLabel(QStringLiteral("lblCim"), ConsumptionText::Heading);
-    useRows(ConsumptionColumns(), {ConsumptionBrowserSql(), {}, {}, QString()});
+    useRows(ConsumptionColumns());
     HighlightSortColumn(grid(), 0);
     setWidthReserve(40);
     resize(AverageCharWidth(font()) * 80, 480);
     Guarded(this, [] { PrepareConsumption(); });
     reopen();
+}
+
+void Tfrm_AlapanyagFogy::openRows()
+{
+    rows()->setRows(UnclosedConsumption());
 }
 
 void Tfrm_AlapanyagFogy::closePeriod()

@@ -8,6 +8,9 @@ class Tfrm_AlapanyagFogy : public ListWindow {
 public:
     explicit Tfrm_AlapanyagFogy(QWidget* parent = nullptr);
 
+protected:
+    void openRows() override;
+
 private:
     void closePeriod();
     void send();

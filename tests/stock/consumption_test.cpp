@@ -46,12 +46,10 @@ protected:
     }
     static std::vector<std::pair<QString, double>> Browser()
     {
-        Query q(HelperConnection());
-        q.setSql(ConsumptionBrowserSql());
-        q.open();
+        const std::shared_ptr<MemoryReportSource> q = UnclosedConsumption();
         std::vector<std::pair<QString, double>> rows;
-        for (bool more = q.first(); more; more = q.next())
-            rows.emplace_back(q.value(0).toString(), FieldFloat(q.value(2)));
+        for (int r = 0; r < q->rowCount(); ++r)
+            rows.emplace_back(q->value(r, 0).toString(), FieldFloat(q->value(r, 2)));
         return rows;
     }
     using Rows = std::vector<std::pair<QString, double>>;
@@ -87,6 +85,21 @@ TEST_F(ConsumptionTest, HandOverDeductsTrackedMaterialsAndTheBrowserCountsUntilC
     EXPECT_TRUE(Browser().empty());
 }
 
+TEST_F(ConsumptionTest, LinesMatchItemsWithoutRegardToCaseAndEachCodeAndNameIsOneRow)
+{
+    AddGyujto(5, "LISZT", "Liszt", 0, 0);  // a second row of the same code and name
+    AddRecipe(2, 5, 1.0);
+    const int order = AddOrder(QDate(2024, 3, 15), "P1", 2);
+    ExecSql(QString("INSERT INTO rendeles_sor (rendeles,sor,cikkszam,ar,db) VALUES (%1,2,'l1',100,3);").arg(order));
+    ASSERT_EQ(HandOverOrder(order, "F01", false).outcome, StepOutcome::Done);
+    PrepareConsumption();
+    const Rows rows = Browser();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].first, "LISZT");
+    EXPECT_NEAR(rows[0].second, 3.5, 1e-12);
+    EXPECT_EQ(rows[3].first, "SO");
+}
+
 TEST_F(ConsumptionTest, ConsumptionReportSelectsByOrderDate)
 {
     const int inside = AddOrder(QDate(2024, 3, 10), "P1", 2);
@@ -98,13 +111,8 @@ TEST_F(ConsumptionTest, ConsumptionReportSelectsByOrderDate)
     ExecSql(QString("UPDATE rendeles SET storno='I', kuldve='I' WHERE rendeles=%1;").arg(cancelled));
     ExecSql(QString("UPDATE rendeles SET kuldve='I' WHERE rendeles=%1;").arg(inside));
 
-    Query q(HelperConnection());
-    q.setSql(ConsumptionReportSql());
-    q.bind("d1", QDate(2024, 3, 1));
-    q.bind("d2", QDate(2024, 3, 15));
-    q.open();
-    const ReportDocument doc =
-        LayoutReport(TqrAlapanyagFogy(std::make_shared<QueryReportSource>(q), QDate(2024, 3, 1), QDate(2024, 3, 15)));
+    const ReportDocument doc = LayoutReport(
+        TqrAlapanyagFogy(PeriodConsumption(QDate(2024, 3, 1), QDate(2024, 3, 15)), QDate(2024, 3, 1), QDate(2024, 3, 15)));
     ASSERT_TRUE(doc.ok());
     EXPECT_EQ(doc.text("lbIdoszak"), "2024.03.01 - 2024.03.15");
     QStringList quantities;
