@@ -29,12 +29,14 @@ const QString kOrderLines = QStringLiteral(
 std::shared_ptr<MemoryReportSource> Consumption(Query& lines)
 {
     lines.open();
-    QHash<QString, double> sold;
-    const int code = 0;
-    const int db = 1;
+    // By the code as stored first (a few thousand codes over a million lines), then folded.
+    QHash<QString, double> byCode;
     for (int r = 0; r < lines.rowCount(); ++r)
-        sold[FieldText(lines.value(r, code)).toCaseFolded()] += FieldFloat(lines.value(r, db));
+        byCode[lines.value(r, 0).toString()] += lines.value(r, 1).toDouble();
     lines.close();
+    QHash<QString, double> sold;
+    for (auto it = byCode.constBegin(); it != byCode.constEnd(); ++it)
+        sold[it.key().toCaseFolded()] += it.value();
 
     Query recipes(HelperConnection());
     recipes.setSql(
