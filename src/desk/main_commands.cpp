@@ -9,6 +9,7 @@
 #include "orders/order_commands.h"
 #include "printing/printing_commands.h"
 #include "reports/report_commands.h"
+#include "stock/stock_commands.h"
 
 namespace {
 QList<QKeySequence> Key(QKeyCombination key)
@@ -107,6 +108,7 @@ void RegisterSubsystemCommands(CommandRegistry& registry)
     RegisterReportCommands(registry);
     RegisterCashCommands(registry);
     RegisterCourierCommands(registry);
+    RegisterStockCommands(registry);
 }
 
 const std::vector<MenuLayout>& MainMenuLayout()

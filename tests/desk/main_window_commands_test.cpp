@@ -122,7 +122,15 @@ TEST_F(MainCommandsTest, EachRightGuardsItsCommands)
         // Nothing else asks for the missing right.
         for (const QString& caption : kFreeCommands) {
             ScriptedResponder none;
+            ModalScript windows;
+            if (caption == QStringLiteral("Raktári készletek"))
+                none.answer("reportpreview", false);
+            else if (caption == QStringLiteral("Alapanyag fogyás böngésző"))
+                windows.on("frm_AlapanyagFogy", [](QWidget*) {});
+            else if (caption == QStringLiteral("Bevételezések"))
+                windows.on("frm_Bevet", [](QWidget*) {});
             m_window->runCommand(commandOf(caption));
+            EXPECT_FALSE(none.kinds().contains("error")) << caption.toStdString();
         }
     }
     EXPECT_EQ(historyCalls, 0);

@@ -1,0 +1,82 @@
+#include "stock/stock_ui.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "foundation/core/settings.h"
+#include "foundation/ui/input_dialogs.h"
+#include "foundation/ui/messages.h"
+#include "stock/stock_common.h"
+
+bool CheckAdministrator(QWidget* owner)
+{
+    if (Beall.sa)
+        return true;
+    ShowError(StockText::NoRight, owner);
+    return false;
+}
+
+bool ReadNumberEdit(const QLineEdit* edit, double* value, QWidget* owner)
+{
+    QString text = edit->text().trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double number = text.isEmpty() ? 0 : text.toDouble(&ok);
+    if (!text.isEmpty() && !ok) {
+        ShowError(QStringLiteral("Nem megfelelő érték."), owner);
+        return false;
+    }
+    if (const QString refusal = StockValueRefusal(number); !refusal.isEmpty()) {
+        ShowError(refusal, owner);
+        return false;
+    }
+    *value = number;
+    return true;
+}
+
+QString NumberEditText(double value)
+{
+    return GeneralNumber(value);
+}
+
+bool AskStockValue(const QString& title, const QString& prompt, double* value, QWidget* owner)
+{
+    double typed = *value;
+    if (!InputNumber(title, prompt, &typed, owner))
+        return false;
+    if (const QString refusal = StockValueRefusal(typed); !refusal.isEmpty()) {
+        ShowError(refusal, owner);
+        return false;
+    }
+    *value = typed;
+    return true;
+}
+
+namespace {
+
+class CommandKeyPass : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+            if ((mods & Qt::ControlModifier) && (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Insert)) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void PassCommandKeys(QLineEdit* edit)
+{
+    if (edit)
+        edit->installEventFilter(new CommandKeyPass(edit));
+}
