@@ -112,7 +112,7 @@ TEST_F(VersionChangeTest, CurrentFolderGetsOnlyTheOldNameOfTheFavouriteItemOnceA
         EXPECT_EQ(present, expected);
         EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '%mz%' AND name NOT LIKE "
                                             "'sqlite%' AND type='index'")),
-                  QStringLiteral("3"));
+                  QString::number(SearchIndexNames().size()));
         Close();
     }
     QMap<QString, QStringList> expectedAfter = before;

@@ -317,6 +317,14 @@ QString SearchIndexStatement(const SearchIndex& ix, bool ifNotExists)
 
 }  // namespace
 
+QStringList SearchIndexNames()
+{
+    QStringList names;
+    for (const SearchIndex& ix : kSearchIndexes)
+        names << QString::fromLatin1(ix.name);
+    return names;
+}
+
 void CreateSearchIndexes(const QSqlDatabase& db)
 {
     for (const SearchIndex& ix : kSearchIndexes)

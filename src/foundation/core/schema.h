@@ -54,6 +54,8 @@ void CreateDataFolder(const QString& folder, const NewFolderOptions& options);
 // Indexes that only make the program faster; not part of the tables' definition, so the
 // catalogue does not list them.
 void CreateSearchIndexes(const QSqlDatabase& db);
+// Their names, as sqlite_master lists them.
+QStringList SearchIndexNames();
 // Creates those an older folder lacks. False when one could not be made (a locked file,
 // an older table without the column): the program works without it, only slower.
 bool EnsureSearchIndexes(const QSqlDatabase& db);
