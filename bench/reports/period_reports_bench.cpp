@@ -3,7 +3,9 @@
 // and each chart's query with its series built. Each report's query is also run on the raw
 // SQLite handle (with the collations and functions the schema names, as the stock shell
 // loads them) with the same statement and the days bound as ISO text, every row and column
-// read: the ratio is the program's query against that.
+// read: the ratio is the program's query against that. A second raw handle is given the
+// program's page cache (which also sizes SQLite's sorter runs, and so the cost of a GROUP BY
+// over a million lines): "ratio=" compares with it, the program's own layer alone.
 //
 //   bench_reports [runs]          default: 7 runs after 1 warm-up
 //
@@ -257,6 +259,19 @@ int main(int argc, char** argv)
     sqlite3_busy_timeout(raw, 5000);
     // The collations and functions the schema names, as the stock shell loads them.
     RegisterEngineFunctions(raw);
+    sqlite3* rawCache = nullptr;
+    if (sqlite3_open_v2(DatabaseFile(folder).toUtf8().constData(), &rawCache, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return 1;
+    sqlite3_busy_timeout(rawCache, 5000);
+    RegisterEngineFunctions(rawCache);
+    {
+        Stmt size(EngineHandle(EngineConnection()), "PRAGMA cache_size");
+        if (sqlite3_step(size.s) != SQLITE_ROW)
+            return 1;
+        const QByteArray pragma = "PRAGMA cache_size=" + QByteArray::number(sqlite3_column_int64(size.s, 0));
+        sqlite3_exec(rawCache, pragma.constData(), nullptr, nullptr, nullptr);
+        std::printf("program's %s\n", pragma.constData());
+    }
 
     const struct {
         const char* name;
@@ -273,14 +288,15 @@ int main(int argc, char** argv)
         {"Ételek szerinti lista", PeriodReport::RendCikk},
         {"Hét napjai", PeriodReport::HetNap},
     };
-    std::printf("%-28s %-10s %7s %9s %9s %9s %9s %6s\n", "report", "period", "rows", "query ms", "raw ms", "pages ms",
-                "text ms", "ratio");
+    std::printf("%-28s %-10s %7s %9s %9s %9s %9s %6s %9s %6s\n", "report", "period", "rows", "query ms", "raw ms",
+                "pages ms", "text ms", "ratio", "raw= ms", "ratio=");
     for (const auto& p : periods) {
         for (const auto& r : reports) {
             int rows = 0;
             int pages = 0;
             const double query = Time(runs, [&] { rows = RunPeriodReport(r.report, p.from, kToday)->rowCount(); });
             const double rawMs = Time(runs, [&] { RawReport(raw, r.report, p.from, kToday); });
+            const double rawSame = Time(runs, [&] { RawReport(rawCache, r.report, p.from, kToday); });
             const double graphical = Time(runs, [&] {
                 const ReportDocument doc =
                     LayoutReport(PeriodReportDefinition(r.report, p.from, kToday, RunPeriodReport(r.report, p.from, kToday)));
@@ -293,8 +309,9 @@ int main(int argc, char** argv)
                                                (void)ComposePeriodReportText(r.report, p.from, kToday, *source);
                                            })
                                     : 0;
-            std::printf("%-28s %-10s %7d %9.1f %9.1f %9.1f %9.1f %6.2f   (%d pages)\n", r.name, p.name, rows, query, rawMs,
-                        graphical, text, rawMs > 0 ? query / rawMs : 0, pages);
+            std::printf("%-28s %-10s %7d %9.1f %9.1f %9.1f %9.1f %6.2f %9.1f %6.2f   (%d pages)\n", r.name, p.name, rows,
+                        query, rawMs, graphical, text, rawMs > 0 ? query / rawMs : 0, rawSame,
+                        rawSame > 0 ? query / rawSame : 0, pages);
             std::fflush(stdout);
         }
     }
@@ -305,7 +322,8 @@ int main(int argc, char** argv)
                   {"kategóriánként", ChartKind::Megoszlas},
                   {"árbevétel", ChartKind::Arbevetel},
                   {"nyereség", ChartKind::Nyereseg}};
-    std::printf("\n%-28s %-10s %9s %9s %6s\n", "chart", "period", "series ms", "raw ms", "ratio");
+    std::printf("\n%-28s %-10s %9s %9s %6s %9s %6s\n", "chart", "period", "series ms", "raw ms", "ratio", "raw= ms",
+                "ratio=");
     for (const auto& p : periods) {
         for (const auto& c : charts) {
             const double series = Time(runs, [&] {
@@ -316,10 +334,13 @@ int main(int argc, char** argv)
                     (void)BarSeries(c.kind, *rows);
             });
             const double rawMs = Time(runs, [&] { RawRun(raw, RawSql(ChartSql(c.kind)), p.from, kToday); });
-            std::printf("%-28s %-10s %9.1f %9.1f %6.2f\n", c.name, p.name, series, rawMs, series / rawMs);
+            const double rawSame = Time(runs, [&] { RawRun(rawCache, RawSql(ChartSql(c.kind)), p.from, kToday); });
+            std::printf("%-28s %-10s %9.1f %9.1f %6.2f %9.1f %6.2f\n", c.name, p.name, series, rawMs, series / rawMs,
+                        rawSame, series / rawSame);
         }
     }
     sqlite3_close(raw);
+    sqlite3_close(rawCache);
     CloseEngine();
     Clock::Reset();
     return 0;

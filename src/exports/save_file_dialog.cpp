@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "foundation/ui/dialog_responder.h"
@@ -17,8 +18,7 @@ QString FilterSuffix(const QString& filter)
 
 }  // namespace
 
-QString AskSaveFileName(const QString& start, const QStringList& filters, const QString& defaultSuffix,
-                        QWidget* parent)
+QString AskSaveFileName(const QString& start, const QStringList& filters, const QString& defaultSuffix, QWidget* parent)
 {
     DialogAnswer answer;
     if (AskResponder({QStringLiteral("file"), QString(), start, filters, start}, &answer))
@@ -29,7 +29,9 @@ QString AskSaveFileName(const QString& start, const QStringList& filters, const 
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(defaultSuffix);
-    if (!start.isEmpty())
+    if (!start.isEmpty() && QFileInfo(start).isDir())
+        dialog.setDirectory(start);  // a folder to start in, no name proposed
+    else if (!start.isEmpty())
         dialog.selectFile(start);
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, defaultSuffix](const QString& filter) {
         const QString suffix = FilterSuffix(filter);

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-// The save dialog of the exports, started on `start`. Filters as Qt writes them
+// The save dialog of the exports, started on `start` (a file, or a folder to open in). Filters as Qt writes them
 // ("HTML dokumentum (*.htm *.html)"); a name typed without extension gets the first
 // extension of the chosen filter, or `defaultSuffix` under "every file".
 // Asks the installed DialogResponder first (kind "file", text the start file, items the

@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLegendMarker>
@@ -15,6 +16,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -25,6 +27,29 @@
 #include "reports/tfrm_chfutar.h"
 #include "reports/tfrm_chmegoszlas.h"
 #include "reports/tfrm_chnyereseg.h"
+
+namespace {
+
+QString& LastSaveFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// The save dialog opens where the user keeps pictures, not in the program's working folder:
+// the folder of the last picture saved, else the user's pictures folder, else home.
+QString SaveStartFolder()
+{
+    const QString last = LastSaveFolder();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    return QDir::homePath();
+}
+
+}  // namespace
 
 ChartWindow::ChartWindow(ChartKind kind, const ReportSource& rows, QWidget* parent)
     : MorzsaDialog(ChartWindowName(kind), Placement::Bounds, EnterKey::NextField, parent)
@@ -191,15 +216,19 @@ void ChartWindow::print()
 
 void ChartWindow::save()
 {
-    QString path = AskSaveFileName(QString(), {QStringLiteral("Bitmap file-ok (*.bmp)"), QStringLiteral("PNG képek (*.png)")},
-                                   QStringLiteral("bmp"), this);
+    QString path =
+        AskSaveFileName(SaveStartFolder(), {QStringLiteral("Bitmap file-ok (*.bmp)"), QStringLiteral("PNG képek (*.png)")},
+                        QStringLiteral("bmp"), this);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".bmp");
     QString error;
-    if (!savePicture(path, &error))
+    if (!savePicture(path, &error)) {
         ShowError(error, this);
+        return;
+    }
+    LastSaveFolder() = QFileInfo(path).absolutePath();
 }
 
 void ShowChart(ChartKind kind, const ReportSource& rows, QWidget* parent)

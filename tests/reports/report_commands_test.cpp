@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QPieSeries>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QValueAxis>
 
@@ -268,6 +269,12 @@ TEST_F(ReportCommandTest, ChartCommandOpensTheWindowWhichSavesBmpOrPngAndRenders
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    // A home without a pictures folder: the first dialog opens there, not in the working folder.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", oldHome); });
     ScriptedResponder dialogs;
     dialogs.answer("period", true, Period(kThu, kSat))
         .answer("file", true, dir.filePath("abra.png"))
@@ -295,6 +302,10 @@ TEST_F(ReportCommandTest, ChartCommandOpensTheWindowWhichSavesBmpOrPngAndRenders
     EXPECT_EQ(dialogs.kinds(), QStringList({"period", "file", "file", "file", "file", "error"}));
     EXPECT_EQ(dialogs.asked()[1].items, QStringList({"Bitmap file-ok (*.bmp)", "PNG képek (*.png)"}));
     EXPECT_TRUE(dialogs.last().text.contains("abra.xyz"));
+    // Then in the folder of the last picture saved.
+    EXPECT_EQ(QDir(dialogs.asked()[1].text), QDir(home.path()));
+    EXPECT_EQ(QDir(dialogs.asked()[2].text), QDir(dir.path()));
+    EXPECT_EQ(QDir(dialogs.asked()[4].text), QDir(dir.path()));
 
     // The picture in the format its name asks for, at the size shown; a bitmap without a name's suffix.
     const QImage png(dir.filePath("abra.png"), "PNG");

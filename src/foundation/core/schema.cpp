@@ -301,8 +301,10 @@ const SearchIndex kSearchIndexes[] = {
     // The line editor's "last extra" of an item, and the day's highest serial.
     {"rendeles_sor", "mz_sor_cikkszam", "cikkszam COLLATE BINARY,extra COLLATE BINARY"},
     {"rendeles", "mz_rendeles_nap", "datum,ssz"},
-    // The period reports and charts pick the orders of their days by the dispatch day.
-    {"rendeles", "mz_rendeles_kiadva", "dat_kiadva"},
+    // The period reports and charts pick the orders of their days by the dispatch day, and
+    // read what they need of an order (state, customer, total, courier) from the index alone.
+    {"rendeles", "mz_rendeles_kiadott",
+     "dat_kiadva,kiadva COLLATE BINARY,storno COLLATE BINARY,ugyfel,ar,futar COLLATE BINARY"},
     // A courier's unsettled orders at settlement, and the orders of one settlement.
     {"rendeles", "mz_rendeles_futar", "futar COLLATE BINARY,futelszamol COLLATE BINARY"},
     {"rendeles", "mz_rendeles_futarszamol", "futarszamol"},
