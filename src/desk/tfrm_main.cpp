@@ -28,7 +28,7 @@
 #include "admin/tfrm_belep.h"
 #include "customers/customer_list.h"
 #include "desk/main_commands.h"
-#include "desk/startup.h"
+#include "desk/startup_ui.h"
 #include "desk/tfrm_nevjegy.h"
 #include "desk/tfrm_splash.h"
 #include "foundation/core/clock.h"

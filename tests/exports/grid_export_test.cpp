@@ -141,11 +141,11 @@ TEST_F(ExportTest, HtmlEscapesMarkupInValuesAndCaptions)
 TEST_F(ExportTest, DelimitedTextMatchesTheGoldenFile)
 {
     // Labels of the shown columns, the field name of the others; plain values without
-    // display format; the delimiter inside "Szabó; Fia" stays and splits the line.
+    // display format; "Szabó; Fia" holds the delimiter, so it alone is quoted.
     const GridData data = FixtureGrid();
     const QStringList lines = DelimitedLines(data, AllFields(data), DelimitedOptions());
     EXPECT_EQ(DelimitedBytes(lines), Golden("delimited.csv"));
-    EXPECT_EQ(QString(lines[3]).split(';').size(), 7);  // 5 fields, one split, one trailing
+    EXPECT_EQ(lines[3], "\"Szabó; Fia\";;;0;BLOB;");
 }
 
 TEST_F(ExportTest, DelimitedOptionsShapeTheLines)
