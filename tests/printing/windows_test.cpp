@@ -269,9 +269,7 @@ TEST_F(PrintingWindowTest, AnUnreadableFileIsShownButNotWrittenOver)
 {
     const QByteArray golden = Golden("Nyomtato.csv");
     const QByteArray head = golden.left(golden.indexOf("\r\n\"1\",") + 2);
-    QByteArray binary;
-    for (int i = 0; i < 4096; ++i)
-        binary.append(char((i * 7919) & 0xFF));
+    const QByteArray binary = Garbage();
     const struct {
         const char* what;
         QByteArray bytes;
