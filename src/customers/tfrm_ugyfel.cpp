@@ -19,7 +19,7 @@
 
 #include "foundation/core/format.h"
 #include "foundation/core/schema.h"
-#include "foundation/engine/sql_error.h"
+#include "foundation/ui/guarded.h"
 #include "foundation/ui/messages.h"
 #include "foundation/ui/widget_helpers.h"
 
@@ -306,7 +306,8 @@ void Tfrm_Ugyfel::setFieldOrder()
 
 bool Tfrm_Ugyfel::open(int ugyfel)
 {
-    try {
+    bool deleted = false;
+    const bool ran = Guarded(parentWidget(), [&] {
         FillCombo(m_town, QStringLiteral("SELECT DISTINCT cimvaros FROM ugyfel ORDER BY 1;"));
         FillCombo(m_street, QStringLiteral("SELECT DISTINCT cim FROM ugyfel ORDER BY 1;"));
         FillCombo(m_kind, QStringLiteral("SELECT DISTINCT kozterulet FROM ugyfel ORDER BY 1;"));
@@ -315,16 +316,15 @@ bool Tfrm_Ugyfel::open(int ugyfel)
             m_proposedCard = m_loaded.ugyfelkod;
         } else {
             const std::optional<CustomerRecord> found = LoadCustomer(ugyfel);
-            if (!found) {
-                ShowError("Az ügyfelet közben törölték.", parentWidget());
-                return false;
-            }
-            m_loaded = *found;
+            deleted = !found;
+            if (found)
+                m_loaded = *found;
         }
-    } catch (const SqlError& e) {
-        ShowError(e.message(), parentWidget());
+    });
+    if (deleted)
+        ShowError("Az ügyfelet közben törölték.", parentWidget());
+    if (!ran || deleted)
         return false;
-    }
     m_id = ugyfel < 0 ? -1 : ugyfel;
     showRecord(m_loaded);
     return true;
@@ -426,12 +426,8 @@ void Tfrm_Ugyfel::leaveField(QWidget* field)
     if (field == m_postcode) {
         QString town = m_town->currentText();
         QString district = m_district->text();
-        try {
-            FillFromPostcode(m_postcode->text(), &town, &district);
-        } catch (const SqlError& e) {
-            ShowError(e.message(), this);
+        if (!Guarded(this, [&] { FillFromPostcode(m_postcode->text(), &town, &district); }))
             return;
-        }
         m_town->setEditText(town);
         m_district->setText(district);
     } else if (field == m_house) {
@@ -457,24 +453,27 @@ void Tfrm_Ugyfel::okClicked()
     }
     if (m_discount->text().isEmpty())
         m_discount->setText("0");
-    try {
+    bool declined = false;
+    bool deleted = false;
+    const bool ran = Guarded(this, [&] {
         if (m_id < 0) {
             const QString similar = FindSimilarCustomer(m_name->text());
-            if (!similar.isEmpty() &&
-                !AskYesNo("Hasonló név már létezik: \"" + similar + "\"\r\nFolytatod?", "Kérdés", this))
-                return;
-            m_saved = InsertCustomer(record(), m_proposedCard);
+            declined = !similar.isEmpty() &&
+                       !AskYesNo("Hasonló név már létezik: \"" + similar + "\"\r\nFolytatod?", "Kérdés", this);
+            if (!declined)
+                m_saved = InsertCustomer(record(), m_proposedCard);
         } else {
-            if (!UpdateCustomer(m_id, m_loaded, record())) {
-                ShowError("Az ügyfelet közben törölték.", this);
-                reject();
-                return;
-            }
-            m_saved = m_id;
+            deleted = !UpdateCustomer(m_id, m_loaded, record());
+            if (!deleted)
+                m_saved = m_id;
         }
-    } catch (const SqlError& e) {
-        ShowError(e.message(), this);
+    });
+    if (deleted) {
+        ShowError("Az ügyfelet közben törölték.", this);
+        reject();
         return;
     }
+    if (!ran || declined)
+        return;
     accept();
 }

@@ -28,6 +28,7 @@
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
 #include "foundation/engine/sql_error.h"
+#include "foundation/ui/guarded.h"
 #include "foundation/ui/input_dialogs.h"
 #include "foundation/ui/messages.h"
 #include "foundation/ui/widget_helpers.h"
@@ -325,7 +326,8 @@ bool Tfrm_Rendel::open(int rendeles, int ugyfel)
     std::optional<OrderHeader> header;
     HoldOutcome hold;
     m_new = rendeles < 0;
-    try {
+    bool heldElsewhere = false;
+    Guarded(parentWidget(), [&] {
         if (m_new) {
             rendeles = CreateOrder(ugyfel, QString(), [&](int id) {
                 hold = m_lock.take(id);
@@ -336,13 +338,13 @@ bool Tfrm_Rendel::open(int rendeles, int ugyfel)
             hold = m_lock.take(rendeles);
             if (!hold.holds() && OfferHoldRelease(rendeles, OrderText::HeldBy(hold.desk), parentWidget()))
                 hold = m_lock.take(rendeles);
-            if (!hold.holds())
-                return false;
-            header = LoadHeldOrderHeader(rendeles);
+            heldElsewhere = !hold.holds();
+            if (!heldElsewhere)
+                header = LoadHeldOrderHeader(rendeles);
         }
-    } catch (const SqlError& e) {
-        ShowError(e.message(), parentWidget());
-    }
+    });
+    if (heldElsewhere)
+        return false;
     if (!header) {
         releaseHold();
         // A header written but not readable would wait in the pending list with nothing on it.
@@ -379,13 +381,11 @@ bool Tfrm_Rendel::open(int rendeles, int ugyfel)
 
 void Tfrm_Rendel::refresh(int row)
 {
-    try {
+    Guarded(this, [&] {
         if (std::optional<OrderHeader> header = LoadOrderHeader(m_header.rendeles))
             m_header.ar = header->ar;
         m_lines = LoadOrderLines(m_header.rendeles);
-    } catch (const SqlError& e) {
-        ShowError(e.message(), this);
-    }
+    });
     m_model->setLines(&m_lines);
     if (!m_lines.empty())
         selectLine(qBound(0, row, int(m_lines.size()) - 1));
@@ -446,19 +446,21 @@ void Tfrm_Rendel::newItems()
         m_preselect = item.cikkszam;
         int db = 1;
         QString extra;
-        try {
+        bool edited = false;
+        const bool ran = Guarded(this, [&] {
             // The customer's discount as it stands now.
             const int price = LinePrice(item, m_header.ugyfel);
-            if (!EditLine(m_header.ugyfel, item.cikkszam, &db, price, item.cikkszam_nev, &extra, this))
-                break;
+            edited = EditLine(m_header.ugyfel, item.cikkszam, &db, price, item.cikkszam_nev, &extra, this);
+            if (!edited)
+                return;
             const AddedLines added = AddItemLine(m_header.rendeles, item, price, db, extra);
             m_preselect = added.packagingCode;
             refresh(int(m_lines.size()) + (added.packagingAdded ? 1 : 0));
-        } catch (const SqlError& e) {
-            ShowError(e.message(), this);
+        });
+        if (!ran)
             refresh(selectedRow());
+        if (!ran || !edited)
             break;
-        }
     }
     m_closeButton->setFocus();
 }
@@ -469,58 +471,41 @@ void Tfrm_Rendel::deleteLine()
         return;
     const OrderLine* line = selectedLine();
     const int row = selectedRow();
-    try {
+    Guarded(this, [&] {
         if (line && AskYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
             DeleteLine(m_header.rendeles, line->sor);
         else
             RecomputeTotals(m_header.rendeles);
-    } catch (const SqlError& e) {
-        ShowError(e.message(), this);
-    }
+    });
     refresh(row);
 }
 
 void Tfrm_Rendel::editQuantity()
 {
-    const OrderLine* line = selectedLine();
-    if (!m_open || !line)
-        return;
-    const int row = selectedRow();
-    double value = line->db;
-    if (!InputNumber(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a mennyiséget!"), &value, this))
-        return;
-    const std::optional<int> db = WholeNumber(value);
-    if (!db) {
-        ShowError(QStringLiteral("Érvénytelen érték megadás"), this);
-        return;
-    }
-    try {
-        SetLineQuantity(m_header.rendeles, line->sor, *db);
-    } catch (const SqlError& e) {
-        ShowError(e.message(), this);
-    }
-    refresh(row);
+    editLineNumber(QStringLiteral("Mennyiség"), QStringLiteral("Add meg a mennyiséget!"), &OrderLine::db, &SetLineQuantity);
 }
 
 void Tfrm_Rendel::editPrice()
+{
+    editLineNumber(QStringLiteral("Ár"), QStringLiteral("Add meg az egységárat!"), &OrderLine::ar, &SetLinePrice);
+}
+
+void Tfrm_Rendel::editLineNumber(const QString& title, const QString& prompt, int OrderLine::*field,
+                                 OrderTotals (*store)(int rendeles, int sor, int value))
 {
     const OrderLine* line = selectedLine();
     if (!m_open || !line)
         return;
     const int row = selectedRow();
-    double value = line->ar;
-    if (!InputNumber(QStringLiteral("Ár"), QStringLiteral("Add meg az egységárat!"), &value, this))
+    double value = line->*field;
+    if (!InputNumber(title, prompt, &value, this))
         return;
-    const std::optional<int> ar = WholeNumber(value);
-    if (!ar) {
+    const std::optional<int> number = WholeNumber(value);
+    if (!number) {
         ShowError(QStringLiteral("Érvénytelen érték megadás"), this);
         return;
     }
-    try {
-        SetLinePrice(m_header.rendeles, line->sor, *ar);
-    } catch (const SqlError& e) {
-        ShowError(e.message(), this);
-    }
+    Guarded(this, [&] { store(m_header.rendeles, line->sor, *number); });
     refresh(row);
 }
 
@@ -533,11 +518,7 @@ void Tfrm_Rendel::editExtra()
     QString extra = line->extra;
     if (!InputString(QStringLiteral("Extra"), QStringLiteral("Add meg az extrát!"), &extra, QChar(), this))
         return;
-    try {
-        SetLineExtra(m_header.rendeles, line->sor, extra);
-    } catch (const SqlError& e) {
-        ShowError(e.message(), this);
-    }
+    Guarded(this, [&] { SetLineExtra(m_header.rendeles, line->sor, extra); });
     refresh(row);
 }
 
@@ -557,20 +538,24 @@ void Tfrm_Rendel::closeOrder()
 {
     if (!m_open)
         return;
-    try {
+    bool blocked = false;
+    const bool ran = Guarded(this, [&] {
         // Blocked at another desk while this order was being taken: it must not reach the
         // kitchen. The operator may still cancel it.
-        if (CustomerBlocked(m_header.ugyfel)) {
-            ShowError(QStringLiteral("Tiltott ügyfél, rendelés nem kiadható"), this);
+        blocked = CustomerBlocked(m_header.ugyfel);
+        if (blocked)
             return;
-        }
         // Stored first: a save that fails leaves the form open without a promotion line
         // that the next "Lezár" would add again.
         SaveDelivery(m_header.rendeles, m_datKiadni->date(), m_idoKiadni->time(), m_megjegyzes->text());
         if (AddPromotionLine(m_header.rendeles))
             refresh(int(m_lines.size()));
-    } catch (const SqlError& e) {
-        ShowError(e.message(), this);
+    });
+    if (blocked) {
+        ShowError(QStringLiteral("Tiltott ügyfél, rendelés nem kiadható"), this);
+        return;
+    }
+    if (!ran) {
         refresh(selectedRow());
         return;
     }
@@ -596,11 +581,7 @@ void Tfrm_Rendel::done(int result)
     m_open = false;
     if (ok) {
         m_confirmed = true;
-        try {
-            PrintOrder(m_header.rendeles, this);
-        } catch (const SqlError& e) {
-            ShowError(e.message(), this);
-        }
+        Guarded(this, [&] { PrintOrder(m_header.rendeles, this); });
     } else if (m_new) {
         try {
             RemoveOrder(m_header.rendeles);

@@ -79,6 +79,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Asks a whole number for the current line's field (quantity, price) and stores it.
+    void editLineNumber(const QString& title, const QString& prompt, int OrderLine::*field,
+                        OrderTotals (*store)(int rendeles, int sor, int value));
+
     OrderLinesModel* m_model;
     QTableView* m_grid;
     QLabel* m_ssz;

@@ -1,7 +1,6 @@
 #include "printing/print_text_ui.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPrinter>
 #include <QVariantMap>
 
@@ -19,9 +18,7 @@ bool ProfileForPrintout(int number, TNyomtato* profile, bool* found, QWidget* pa
     *found = lookup == ProfileLookup::Found;
     if (lookup != ProfileLookup::Unreadable)
         return true;
-    ShowError(QStringLiteral("A nyomtatók beállítása nem olvasható, a nyomtatás elmarad:\r\n%1\r\n%2")
-                  .arg(QDir::toNativeSeparators(ProfileFileName()), problem),
-              parent);
+    ShowError(UnreadableProfilesText(QStringLiteral("a nyomtatás elmarad"), problem), parent);
     return false;
 }
 

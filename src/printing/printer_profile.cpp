@@ -456,13 +456,49 @@ std::vector<ProfileRow> ReadProfileFile(const QByteArray& bytes, int* skipped, b
 
 std::vector<ProfileRow> LoadProfileRows(bool* exists)
 {
-    QFile file(ProfileFileName());
-    const bool present = file.exists();
+    ProfileFileContents file = ReadProfileFileContents();
     if (exists)
-        *exists = present;
-    if (!present || !file.open(QIODevice::ReadOnly))
-        return {};
-    return ReadProfileFile(file.readAll());
+        *exists = file.exists;
+    return std::move(file.rows);
+}
+
+ProfileFileContents ReadProfileFileContents()
+{
+    ProfileFileContents contents;
+    QFile file(ProfileFileName());
+    contents.exists = file.exists();
+    if (!contents.exists)
+        return contents;
+    if (!file.open(QIODevice::ReadOnly)) {
+        contents.problem = file.errorString();
+        return contents;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        contents.problem = file.errorString();
+        return contents;
+    }
+    bool headerRead = false;
+    contents.rows = ReadProfileFile(bytes, &contents.skipped, &headerRead);
+    // The editor always writes the header: a file without one was cut short or is not ours.
+    if (!headerRead)
+        contents.problem = QStringLiteral("Nincs benne olvasható fejléc sor.");
+    return contents;
+}
+
+QString ProfileFileContents::overwriteRefusal() const
+{
+    if (!problem.isEmpty())
+        return problem;
+    if (rows.empty() && skipped > 0)
+        return QStringLiteral("%1 sora közül egy sem olvasható.").arg(skipped);
+    return QString();
+}
+
+QString UnreadableProfilesText(const QString& consequence, const QString& problem)
+{
+    return QStringLiteral("A nyomtatók beállítása nem olvasható, %1:\r\n%2\r\n%3")
+        .arg(consequence, QDir::toNativeSeparators(ProfileFileName()), problem);
 }
 
 bool SaveProfileRows(const std::vector<ProfileRow>& rows, QString* error)
@@ -487,20 +523,13 @@ ProfileLookup FindPrinterProfile(int number, TNyomtato* profile, QString* proble
             *problem = why;
         return ProfileLookup::Unreadable;
     };
-    QFile file(ProfileFileName());
-    if (!file.exists())
+    const ProfileFileContents file = ReadProfileFileContents();
+    if (!file.exists)
         return ProfileLookup::Missing;
-    if (!file.open(QIODevice::ReadOnly))
-        return unreadable(file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return unreadable(file.errorString());
-    int skipped = 0;
-    bool headerRead = false;
-    const std::vector<ProfileRow> rows = ReadProfileFile(bytes, &skipped, &headerRead);
-    // The editor always writes the header: a file without one was cut short or is not ours.
-    if (!headerRead)
-        return unreadable(QStringLiteral("Nincs benne olvasható fejléc sor."));
+    if (!file.problem.isEmpty())
+        return unreadable(file.problem);
+    const std::vector<ProfileRow>& rows = file.rows;
+    const int skipped = file.skipped;
     for (const ProfileRow& row : rows) {
         if (row.number() == number) {
             *profile = row.profile();

@@ -78,6 +78,24 @@ QByteArray WriteProfileFile(const std::vector<ProfileRow>& rows);
 std::vector<ProfileRow> ReadProfileFile(const QByteArray& bytes, int* skipped = nullptr, bool* headerRead = nullptr);
 // From the file in the settings folder; empty when it does not exist. *exists tells.
 std::vector<ProfileRow> LoadProfileRows(bool* exists = nullptr);
+
+// The file in the settings folder as read: the rows that could be read and why the file
+// cannot be read as a whole (it cannot be opened or read, or has no readable header line).
+struct ProfileFileContents {
+    bool exists = false;
+    std::vector<ProfileRow> rows;
+    int skipped = 0;  // lines left out
+    QString problem;  // empty when the file reads (or is missing)
+
+    // Why the file must not be written over by a list made of its rows: the problem above,
+    // or lines that hold profiles of which none could be read. Empty when it may.
+    QString overwriteRefusal() const;
+};
+ProfileFileContents ReadProfileFileContents();
+
+// The error text of a profile file that cannot be read: what does not happen, the file and
+// why ("A nyomtatók beállítása nem olvasható, <consequence>:\r\n<file>\r\n<problem>").
+QString UnreadableProfilesText(const QString& consequence, const QString& problem);
 // Replaces the file in one step (the old one stays whole when writing fails).
 bool SaveProfileRows(const std::vector<ProfileRow>& rows, QString* error = nullptr);
 

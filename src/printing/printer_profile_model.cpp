@@ -7,19 +7,29 @@ QString Number(const std::optional<int>& value)
 }
 }  // namespace
 
-QList<PrinterProfileModel::Column> PrinterProfileModel::EditorColumns()
+std::vector<ListColumn> PrinterProfileModel::EditorColumns()
 {
-    return {{"nyomtato", "sorszám"},     {"nyomtipus_nev", "nyomt.típusa"}, {"nyomtato_nev", "nyomtató"},
-            {"betutipus", "betűtípus"},  {"betumeret", "betűméret"},        {"szeles", "széles"},
-            {"extrasor", "extra sor"},   {"cutter", "cutter"},              {"marka_nev", "márka"}};
+    // The editor sizes its columns by their text, not by shares.
+    const Qt::Alignment right = Qt::AlignRight;
+    return {{"nyomtato", "sorszám", 0, right},
+            {"nyomtipus_nev", "nyomt.típusa", 0},
+            {"nyomtato_nev", "nyomtató", 0},
+            {"betutipus", "betűtípus", 0},
+            {"betumeret", "betűméret", 0, right},
+            {"szeles", "széles", 0, right},
+            {"extrasor", "extra sor", 0, right},
+            {"cutter", "cutter", 0},
+            {"marka_nev", "márka", 0}};
 }
 
-QList<PrinterProfileModel::Column> PrinterProfileModel::PickerColumns()
+std::vector<ListColumn> PrinterProfileModel::PickerColumns()
 {
-    return {{"nyomtato", "sorszám"}, {"nyomtipus_nev", "nyomt.típusa"}, {"nyomtato_nev", "nyomtató"}};
+    return {{"nyomtato", "sorszám", 0.2, Qt::AlignRight},
+            {"nyomtipus_nev", "nyomt.típusa", 0.4},
+            {"nyomtato_nev", "nyomtató", 0.4}};
 }
 
-PrinterProfileModel::PrinterProfileModel(const ProfileTable& table, QList<Column> columns, QObject* parent)
+PrinterProfileModel::PrinterProfileModel(const ProfileTable& table, std::vector<ListColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), m_table(table), m_columns(std::move(columns))
 {
 }
@@ -55,23 +65,23 @@ QString PrinterProfileModel::DisplayText(const ProfileRow& row, const QString& f
 
 QVariant PrinterProfileModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_table.rowCount() || index.column() >= m_columns.size())
+    if (!index.isValid() || index.row() >= m_table.rowCount() || size_t(index.column()) >= m_columns.size())
         return {};
-    const QString& field = m_columns[index.column()].field;
+    const ListColumn& column = m_columns[size_t(index.column())];
     if (role == Qt::DisplayRole)
-        return DisplayText(m_table.row(index.row()), field);
-    if (role == Qt::TextAlignmentRole) {
-        static const QStringList numbers{"nyomtato", "betumeret", "szeles", "extrasor"};
-        return numbers.contains(field) ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                                       : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-    }
+        return DisplayText(m_table.row(index.row()), column.fieldName());
+    if (role == Qt::TextAlignmentRole)
+        return QVariant(column.alignment | Qt::AlignVCenter);
     return {};
 }
 
 QVariant PrinterProfileModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
-        return m_columns[section].caption;
+    if (orientation == Qt::Horizontal && section >= 0 && size_t(section) < m_columns.size()) {
+        const QVariant header = ListColumnHeader(m_columns[size_t(section)], role);
+        if (header.isValid())
+            return header;
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

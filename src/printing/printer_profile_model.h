@@ -1,22 +1,20 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <vector>
 
+#include "foundation/core/grid_columns.h"
 #include "printing/printer_profile.h"
 
-// The profile table as a read-only grid shows it. Columns are chosen by field name;
+// The profile table as a read-only grid shows it, over declared columns (by field name);
 // an empty field shows as nothing.
 class PrinterProfileModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    struct Column {
-        QString field;
-        QString caption;
-    };
     // The editor's columns and the picker's.
-    static QList<Column> EditorColumns();
-    static QList<Column> PickerColumns();
+    static std::vector<ListColumn> EditorColumns();
+    static std::vector<ListColumn> PickerColumns();
 
-    PrinterProfileModel(const ProfileTable& table, QList<Column> columns, QObject* parent = nullptr);
+    PrinterProfileModel(const ProfileTable& table, std::vector<ListColumn> columns, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -30,5 +28,5 @@ public:
 
 private:
     const ProfileTable& m_table;
-    QList<Column> m_columns;
+    std::vector<ListColumn> m_columns;
 };

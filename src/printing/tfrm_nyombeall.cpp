@@ -1,16 +1,14 @@
 #include "printing/tfrm_nyombeall.h"
 
 #include <QAction>
-#include <QFontMetrics>
-#include <QScrollBar>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPrinterInfo>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableView>
-#include <QToolBar>
-#include <QVBoxLayout>
 #include <cmath>
 #include <limits>
 
@@ -67,88 +65,69 @@ bool ChooseFont(QFont* font, const QString& title, QWidget* parent)
 }
 
 Tfrm_NyomBeall::Tfrm_NyomBeall(QWidget* parent)
-    : MorzsaDialog(QStringLiteral("frm_NyomBeall"), Placement::Pos, EnterKey::NextField, parent),
-      m_table(LoadProfileRows()),
-      m_opened(m_table.rows())
+    : ListWindow(QStringLiteral("frm_NyomBeall"), QStringLiteral("grdNyomtatok"), parent, Placement::Pos),
+      m_file(ReadProfileFileContents()),
+      m_table(m_file.rows),
+      m_opened(m_table.rows()),
+      m_readOnlyReason(m_file.overwriteRefusal())
 {
     setWindowTitle(QStringLiteral("Nyomtatók"));
-    // A list window: Enter belongs to the grid.
-    behaviour()->setOptions(WindowBehaviour::SkyBlueFocus | WindowBehaviour::EscCancels);
-
-    m_aUj = makeAction(QStringLiteral("aUj"), QStringLiteral("Új nyomtató"), QKeySequence(Qt::Key_Insert));
-    m_aTorol = makeAction(QStringLiteral("aTorol"), QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    m_aFeljebb = makeAction(QStringLiteral("aFeljebb"), QStringLiteral("Feljebb"), QKeySequence(Qt::Key_F7));
-    m_aLejjebb = makeAction(QStringLiteral("aLejjebb"), QStringLiteral("Lejjebb"), QKeySequence(Qt::Key_F8));
-    m_aBezar = makeAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
-
-    auto* toolBar = new QToolBar(this);
-    toolBar->setObjectName(QStringLiteral("tbParancsok"));
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (QAction* action : {m_aUj, m_aTorol, m_aFeljebb, m_aLejjebb, m_aBezar})
-        toolBar->addAction(action);
+    m_aUj = addCommand("aUj", QStringLiteral("Új nyomtató"), QKeySequence(Qt::Key_Insert), [this] { aUjExecute(); });
+    QAction* changes[] = {
+        m_aUj,
+        addCommand("aTorol", QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { aTorolExecute(); }),
+        addCommand("aFeljebb", QStringLiteral("Feljebb"), QKeySequence(Qt::Key_F7), [this] { aFeljebbExecute(); }),
+        addCommand("aLejjebb", QStringLiteral("Lejjebb"), QKeySequence(Qt::Key_F8), [this] { aLejjebbExecute(); }),
+    };
+    addCommand("aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    if (!editable())
+        for (QAction* action : changes)
+            action->setEnabled(false);
 
     m_model = new PrinterProfileModel(m_table, PrinterProfileModel::EditorColumns(), this);
-    m_grid = MakeListGrid(QStringLiteral("grdNyomtatok"), m_model, this);
-    for (QAction* action : {m_aUj, m_aTorol, m_aFeljebb, m_aLejjebb, m_aBezar})
-        m_grid->addAction(action);
+    useModel(m_model, PrinterProfileModel::EditorColumns());
+    statusBar()->setSizeGripEnabled(false);
+    fitColumns();
+    HighlightSortColumn(grid(), 0);
+    connect(grid()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateStatus(); });
+    // A reset model brings every column back at its default width.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        fitColumns();
+        updateStatus();
+    });
+
+    // As wide as the columns: the window keeps that size.
+    int gridWidth = 2 * grid()->frameWidth() + 2;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        gridWidth += grid()->columnWidth(c);
+    grid()->setMinimumSize(gridWidth + grid()->verticalScrollBar()->sizeHint().width(), 260);
+
+    setCurrentRow(0);
+    grid()->setFocus();
+}
+
+void Tfrm_NyomBeall::fitColumns()
+{
+    if (!m_model)
+        return;
+    // Each column as wide as its title and its usual content.
     const int unit = AverageCharWidth(font());
     const int widths[] = {6, 0, 20, 16, 6, 5, 6, 5, 14};
-    const QFontMetrics header(m_grid->horizontalHeader()->font());
+    const QFontMetrics header(grid()->horizontalHeader()->font());
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const int caption = header.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString()) + 2 * unit;
-        m_grid->setColumnWidth(c, qMax(unit * widths[c], caption));
+        grid()->setColumnWidth(c, qMax(unit * widths[c], caption));
     }
     // The print type names are the longest texts the grid shows.
     int typeWidth = 0;
     for (const QString& name : PrintTypeNames())
-        typeWidth = qMax(typeWidth, m_grid->fontMetrics().horizontalAdvance(name));
-    m_grid->setColumnWidth(1, typeWidth + 2 * unit);
-    HighlightSortColumn(m_grid, 0);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateStatus(); });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { updateStatus(); });
-
-    auto* statusBar = new QStatusBar(this);
-    statusBar->setObjectName(QStringLiteral("StatusBar"));
-    statusBar->setSizeGripEnabled(false);
-    m_status = new QLabel(statusBar);
-    m_status->setMinimumWidth(unit * 12);
-    statusBar->addWidget(m_status);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(toolBar);
-    layout->addWidget(m_grid);
-    layout->addWidget(statusBar);
-    int gridWidth = 2 * m_grid->frameWidth() + 2;
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        gridWidth += m_grid->columnWidth(c);
-    m_grid->setMinimumSize(gridWidth + m_grid->verticalScrollBar()->sizeHint().width(), 260);
-
-    connect(m_aUj, &QAction::triggered, this, &Tfrm_NyomBeall::aUjExecute);
-    connect(m_aTorol, &QAction::triggered, this, &Tfrm_NyomBeall::aTorolExecute);
-    connect(m_aFeljebb, &QAction::triggered, this, &Tfrm_NyomBeall::aFeljebbExecute);
-    connect(m_aLejjebb, &QAction::triggered, this, &Tfrm_NyomBeall::aLejjebbExecute);
-    connect(m_aBezar, &QAction::triggered, this, &QDialog::reject);
-
-    setCurrentRow(0);
-    updateStatus();
-    m_grid->setFocus();
-}
-
-QAction* Tfrm_NyomBeall::makeAction(const QString& name, const QString& caption, const QKeySequence& key)
-{
-    return AddWindowAction(this, name, caption, key);
-}
-
-int Tfrm_NyomBeall::currentRow() const
-{
-    return CurrentRow(m_grid);
+        typeWidth = qMax(typeWidth, grid()->fontMetrics().horizontalAdvance(name));
+    grid()->setColumnWidth(1, typeWidth + 2 * unit);
 }
 
 void Tfrm_NyomBeall::setCurrentRow(int row)
 {
-    SetCurrentRow(m_grid, row);
+    ListWindow::setCurrentRow(row);
     updateStatus();
 }
 
@@ -166,9 +145,8 @@ void Tfrm_NyomBeall::showRow(int id)
 
 void Tfrm_NyomBeall::updateStatus()
 {
-    const int row = currentRow();
-    m_status->setText(RecordPosText(m_model->rowCount(), row < 0 ? 0 : row + 1));
-    m_aUj->setEnabled(m_table.canAdd());
+    showPosition();
+    m_aUj->setEnabled(editable() && m_table.canAdd());
 }
 
 bool Tfrm_NyomBeall::askNewProfile(ProfileRow& row)
@@ -229,7 +207,7 @@ bool Tfrm_NyomBeall::askNewProfile(ProfileRow& row)
 void Tfrm_NyomBeall::aUjExecute()
 {
     // A swap parks the moving row on 99, so the numbers must stay below it.
-    if (!m_table.canAdd())
+    if (!editable() || !m_table.canAdd())
         return;
     ProfileRow row;
     row.nyomtato = m_table.nextNumber();
@@ -244,7 +222,7 @@ void Tfrm_NyomBeall::aUjExecute()
 void Tfrm_NyomBeall::aTorolExecute()
 {
     const int id = currentId();
-    if (id < 0)
+    if (!editable() || id < 0)
         return;
     if (AskYesNo(QStringLiteral("Valóban töröljem a nyomtatót?"), QStringLiteral("Megerősítés"), this))
         m_table.remove(id);
@@ -257,14 +235,14 @@ void Tfrm_NyomBeall::aTorolExecute()
 void Tfrm_NyomBeall::aFeljebbExecute()
 {
     const int id = currentId();
-    if (id >= 0 && m_table.moveUp(id))
+    if (editable() && id >= 0 && m_table.moveUp(id))
         showRow(id);
 }
 
 void Tfrm_NyomBeall::aLejjebbExecute()
 {
     const int id = currentId();
-    if (id >= 0 && m_table.moveDown(id))
+    if (editable() && id >= 0 && m_table.moveDown(id))
         showRow(id);
 }
 
@@ -273,7 +251,7 @@ void Tfrm_NyomBeall::done(int result)
     // Unchanged, the file stays as it is: rewriting it would drop the lines of a
     // hand-edited file that could not be read.
     QString error;
-    if (m_table.rows() != m_opened && !SaveProfileRows(m_table.rows(), &error))
+    if (editable() && m_table.rows() != m_opened && !SaveProfileRows(m_table.rows(), &error))
         ShowError(QStringLiteral("%1:\r\n%2").arg(ProfileFileName(), error), this);
     MorzsaDialog::done(result);
 }
@@ -285,5 +263,7 @@ void EditPrinterProfiles(QWidget* parent)
         return;
     }
     Tfrm_NyomBeall window(parent);
+    if (!window.readOnlyReason().isEmpty())
+        ShowError(UnreadableProfilesText(QStringLiteral("a nyomtatók nem módosíthatók"), window.readOnlyReason()), parent);
     window.exec();
 }

@@ -2,26 +2,28 @@
 #include <functional>
 #include <vector>
 
-#include "foundation/ui/window_base.h"
+#include "foundation/ui/list_window.h"
 #include "printing/printer_profile.h"
 
 class PrinterProfileModel;
 class QAction;
 class QLabel;
-class QTableView;
 
 // The editor "Nyomtatók": the profiles of Nyomtato.csv in a private table, written back to
 // the file when the window closes with the table changed. Profiles are entered new, deleted (the rest
 // renumbered) and moved up and down; there is no editing of an existing profile.
-class Tfrm_NyomBeall : public MorzsaDialog {
+//
+// A file that is there but cannot be read is only shown: writing the list back would put
+// what could be read (often nothing) in place of the profiles it holds.
+class Tfrm_NyomBeall : public ListWindow {
     Q_OBJECT
 public:
     explicit Tfrm_NyomBeall(QWidget* parent = nullptr);
 
     const ProfileTable& table() const { return m_table; }
-    QTableView* grid() const { return m_grid; }
-    QLabel* statusText() const { return m_status; }
-    int currentRow() const;
+    QLabel* statusText() const { return positionLabel(); }
+    // Why the list is not written back (the file cannot be read); empty when it is.
+    QString readOnlyReason() const { return m_readOnlyReason; }
     void setCurrentRow(int row);
 
     // The actions, as the toolbar and the pop-up menu run them.
@@ -32,20 +34,17 @@ public:
 
 protected:
     void done(int result) override;
+    void fitColumns() override;
 
 private:
+    ProfileFileContents m_file;
     ProfileTable m_table;
     std::vector<ProfileRow> m_opened;  // the table as read, to tell whether to write
-    PrinterProfileModel* m_model;
-    QTableView* m_grid;
-    QLabel* m_status;
+    QString m_readOnlyReason;
+    PrinterProfileModel* m_model = nullptr;
     QAction* m_aUj;
-    QAction* m_aTorol;
-    QAction* m_aFeljebb;
-    QAction* m_aLejjebb;
-    QAction* m_aBezar;
 
-    QAction* makeAction(const QString& name, const QString& caption, const QKeySequence& key);
+    bool editable() const { return m_readOnlyReason.isEmpty(); }
     int currentId() const;
     void showRow(int id);
     void updateStatus();

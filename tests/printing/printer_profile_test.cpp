@@ -151,9 +151,7 @@ TEST_F(ProfileFileTest, BadInputKeepsWhatCanBeRead)
     for (int i = 0; i < 10000; ++i)
         all[size_t(i)] = i + 1;
 
-    QByteArray garbage;
-    for (int i = 0; i < 4096; ++i)
-        garbage.append(char((i * 7919) & 0xFF));
+    const QByteArray garbage = Garbage();
 
     struct Case {
         const char* name;

@@ -35,6 +35,14 @@ protected:
     }
 
     static QByteArray Golden(const QString& name) { return ReadBytes(QStringLiteral(MORZSA_TEST_DATA "/printing/") + name); }
+    // Four KiB that no reader of ours can make sense of.
+    static QByteArray Garbage()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 4096; ++i)
+            bytes.append(char((i * 7919) & 0xFF));
+        return bytes;
+    }
     static void WriteBytes(const QString& path, const QByteArray& bytes)
     {
         QFile file(path);

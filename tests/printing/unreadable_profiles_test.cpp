@@ -19,9 +19,7 @@ TEST_F(UnreadableProfilesTest, EveryPrintoutSaysSoAndShowsNoPreview)
 {
     const QByteArray golden = Golden("Nyomtato.csv");
     const QByteArray head = golden.left(golden.indexOf("\"1\",\"LPT1\""));
-    QByteArray binary;
-    for (int i = 0; i < 4096; ++i)
-        binary.append(char((i * 7919) & 0xFF));
+    const QByteArray binary = Garbage();
     const struct {
         const char* what;
         QByteArray bytes;  // empty: a folder stands in its place

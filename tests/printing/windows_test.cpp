@@ -1,4 +1,6 @@
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPrinterInfo>
@@ -259,6 +261,57 @@ TEST_F(PrintingWindowTest, FileIsRewrittenOnlyAfterAChange)
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith("\"1\",\"Pult\","));
     EXPECT_TRUE(lines[1].startsWith("\"2\",\"LPT1\","));
+}
+
+// A file that is there but cannot be read is shown, never written over: the list the editor
+// could make of it would stand in place of the profiles it holds.
+TEST_F(PrintingWindowTest, AnUnreadableFileIsShownButNotWrittenOver)
+{
+    const QByteArray golden = Golden("Nyomtato.csv");
+    const QByteArray head = golden.left(golden.indexOf("\r\n\"1\",") + 2);
+    const QByteArray binary = Garbage();
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } files[] = {
+        {"binary", binary},
+        {"cut inside the definition block", golden.left(200)},
+        {"none of the profiles' lines can be read", head + "\"1\",\"FILE,\"2\"\r\n\"2\",\"FILE\",\"nem szám\",\r\n"},
+    };
+    const char* changes[] = {"aUj", "aTorol", "aFeljebb", "aLejjebb"};
+    Beall.sa = true;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.what);
+        WriteBytes(ProfileFileName(), file.bytes);
+        {
+            ScriptedResponder dialogs;
+            dialogs.answer("error", true);
+            ModalScript windows;
+            windows.on<Tfrm_NyomBeall>([&](Tfrm_NyomBeall* window) {
+                for (const char* name : changes)
+                    EXPECT_FALSE(window->findChild<QAction*>(name)->isEnabled()) << name;
+                window->accept();
+            });
+            EditPrinterProfiles();
+            EXPECT_EQ(dialogs.kinds(), QStringList{"error"});
+            const QString text = dialogs.texts().value(0);
+            EXPECT_TRUE(text.startsWith("A nyomtatók beállítása nem olvasható")) << text.toStdString();
+            EXPECT_TRUE(text.contains(QDir::toNativeSeparators(ProfileFileName()))) << text.toStdString();
+        }
+        {
+            // Nor do the commands themselves change the list when they are reached.
+            Tfrm_NyomBeall window;
+            ScriptedResponder dialogs;
+            dialogs.setFailOnUnused(false);
+            dialogs.answer("choice", true, 2).answer("choice", true, 9).answer("choice", true, 2);
+            dialogs.answer("choice", true, 1).answer("number", true, 40.0).answer("number", true, 0.0).no();
+            window.aUjExecute();
+            window.setCurrentRow(0);
+            window.aLejjebbExecute();
+            window.accept();
+        }
+        EXPECT_EQ(ReadBytes(ProfileFileName()), file.bytes);
+    }
 }
 
 TEST_F(PrintingWindowTest, PreviewPrintsOnlyWithAProfile)

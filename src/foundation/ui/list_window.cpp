@@ -36,8 +36,8 @@ bool IsEnter(const QKeyEvent* key)
 }
 }  // namespace
 
-ListWindow::ListWindow(const QString& name, const QString& gridName, QWidget* parent)
-    : MorzsaDialog(name, Placement::Bounds, EnterKey::NextField, parent)
+ListWindow::ListWindow(const QString& name, const QString& gridName, QWidget* parent, Placement placement)
+    : MorzsaDialog(name, placement, EnterKey::NextField, parent)
 {
     // A list window: Enter belongs to the list, Esc closes.
     behaviour()->setOptions(WindowBehaviour::SkyBlueFocus | WindowBehaviour::EscCancels);
@@ -51,6 +51,7 @@ ListWindow::ListWindow(const QString& name, const QString& gridName, QWidget* pa
     m_titleBar->setFrameShape(QFrame::StyledPanel);
     m_titleLayout = new QHBoxLayout(m_titleBar);
     m_titleLayout->setContentsMargins(4, 2, 4, 2);
+    m_titleBar->hide();
 
     m_grid = MakeListGrid(gridName, nullptr, this);
     m_grid->installEventFilter(this);
@@ -115,6 +116,7 @@ QLineEdit* ListWindow::addSearch(const QString& name)
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) { searchFor(text); });
     m_titleLayout->addWidget(m_search);
+    m_titleBar->show();
     return m_search;
 }
 
@@ -128,6 +130,7 @@ QLabel* ListWindow::addTitleLabel(const QString& name, const QString& text, bool
         label->setFont(font);
     }
     m_titleLayout->addWidget(label, 1);
+    m_titleBar->show();
     return label;
 }
 
@@ -136,6 +139,7 @@ void ListWindow::addTitlePicture(const QPixmap& picture)
     auto* label = new QLabel(m_titleBar);
     label->setPixmap(picture);
     m_titleLayout->addWidget(label);
+    m_titleBar->show();
 }
 
 void ListWindow::placeTitleBarAboveToolBar()

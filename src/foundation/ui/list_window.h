@@ -82,8 +82,10 @@ signals:
     void reopened();
 
 protected:
-    // `name`: the window's objectName (settings section); `gridName`: the grid's.
-    ListWindow(const QString& name, const QString& gridName, QWidget* parent);
+    // `name`: the window's objectName (settings section); `gridName`: the grid's. A list
+    // whose grid is as wide as its columns keeps its size and remembers its place only
+    // (Placement::Pos); the others remember their bounds.
+    ListWindow(const QString& name, const QString& gridName, QWidget* parent, Placement placement = Placement::Bounds);
 
     // ---- building (in the window's constructor) -------------------------------------
     // A named command: window-wide key, a tool bar button and an entry of the grid's menu.
@@ -95,7 +97,7 @@ protected:
     QLineEdit* addPickerParts(const QString& searchName);
     // What Enter in the search box or the grid and a double click on a row trigger.
     void setEnterCommand(QAction* action) { m_enterAction = action; }
-    // The title bar's parts, left to right in the order added.
+    // The title bar's parts, left to right in the order added; without parts it is not shown.
     QLineEdit* addSearch(const QString& name);
     QLabel* addTitleLabel(const QString& name, const QString& text = QString(), bool bold = true);
     void addTitlePicture(const QPixmap& picture);
@@ -118,6 +120,7 @@ protected:
 
     QToolBar* toolBar() const { return m_toolBar; }
     QStatusBar* statusBar() const { return m_status; }
+    QLabel* positionLabel() const { return m_position; }
 
     // ---- what the windows may change --------------------------------------------------
     // Reads the rows (throws SqlError): the statement with :keres bound.
