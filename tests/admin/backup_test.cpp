@@ -170,6 +170,20 @@ TEST_F(BackupTest, FailedArchiveLeavesNoPartialZipAndTheConnectionOpen)
     }
     EXPECT_TRUE(QDir(archiv).entryList(QDir::Files).isEmpty());
 
+    // The archive folder cannot be made (a file holds its name): told before anything is asked.
+    ASSERT_TRUE(QDir(archiv).removeRecursively());
+    WriteFile(archiv, "nem mappa");
+    {
+        ScriptedResponder dialogs;
+        dialogs.ok();
+        ArchiveOpenDatabase(m_desk);
+        EXPECT_EQ(dialogs.kinds(), QStringList({"error"}));
+        EXPECT_TRUE(dialogs.last().text.startsWith("Az archív mappa nem hozható létre")) << dialogs.last().text.toStdString();
+        EXPECT_EQ(m_desk.closed, 2);  // the connection was not touched
+    }
+    ASSERT_TRUE(QFile::remove(archiv));
+    ASSERT_TRUE(QDir().mkpath(archiv));
+
     // A damaged database is not packed: an older archive of the name stays as it was.
     QTemporaryDir damaged;
     WriteFile(damaged.filePath("morzsa.db"), QByteArray(8192, '\x5a'));
