@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -139,18 +140,31 @@ int main(int argc, char** argv)
     std::printf("folder: %d customers, %d orders, %d lines, morzsa.db %.1f MB (made in %.1f s)\n", kCustomers, kOrders,
                 kOrders * kLinesPerOrder, QFileInfo(folder + "/morzsa.db").size() / 1e6, Seconds(t));
 
-    std::vector<double> archive, dump;
+    std::vector<double> archive, dump, copied, checked;
     const QString zip = dir.filePath("archiv.zip");
     for (int i = 0; i < runs; ++i) {
+        // The progress tells the phases apart: the snapshot reports up to 0.3, the packing
+        // starts again at 0.3 once the check is done.
+        double copyDone = 0, packStart = 0;
+        const auto progress = [&](double done) {
+            if (std::abs(done - 0.3) < 1e-9) {
+                if (copyDone == 0)
+                    copyDone = Seconds(t);
+                packStart = Seconds(t);
+            }
+        };
         t.restart();
-        const QString error = ArchiveDataFolder(folder, zip);
+        const QString error = ArchiveDataFolder(folder, zip, progress);
         archive.push_back(Seconds(t));
+        copied.push_back(copyDone);
+        checked.push_back(packStart - copyDone);
         if (!error.isEmpty()) {
             std::fprintf(stderr, "archive: %s\n", qPrintable(error));
             return 1;
         }
     }
-    std::printf("archive: median %.2f s of %d, ZIP %.1f MB\n", Median(archive), runs, QFileInfo(zip).size() / 1e6);
+    std::printf("archive: median %.2f s of %d (snapshot %.2f s, then %.2f s before packing starts), ZIP %.1f MB\n",
+                Median(archive), runs, Median(copied), Median(checked), QFileInfo(zip).size() / 1e6);
 
     const QString sql = dir.filePath("dump.sql");
     {
