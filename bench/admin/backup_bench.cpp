@@ -1,8 +1,9 @@
 // The backups on a large folder: 100 000 customers and 1 000 000 order lines (200 000 orders
 // of five lines). Times the ZIP archive, the SQL dump, the dump's restore through the
 // console's script runner on an empty folder, and a purge of half the orders.
-//   bench_admin [runs]     (archive and dump are run `runs` times, 3 by default; the
-//                           median is printed; restore and purge once)
+//   bench_admin [runs] [archive]  (archive and dump are run `runs` times, 3 by default;
+//                                  the median is printed; restore and purge once; with
+//                                  "archive" only the archive is timed)
 // MORZSA_BENCH_KEEP=1 keeps the generated folders.
 #include <sqlite3.h>
 
@@ -165,6 +166,9 @@ int main(int argc, char** argv)
     }
     std::printf("archive: median %.2f s of %d (snapshot %.2f s, then %.2f s before packing starts), ZIP %.1f MB\n",
                 Median(archive), runs, Median(copied), Median(checked), QFileInfo(zip).size() / 1e6);
+
+    if (argc > 2 && QByteArray(argv[2]) == "archive")
+        return 0;
 
     const QString sql = dir.filePath("dump.sql");
     {
