@@ -1,8 +1,9 @@
 // The backups on a large folder: 100 000 customers and 1 000 000 order lines (200 000 orders
 // of five lines). Times the ZIP archive, the SQL dump, the dump's restore through the
 // console's script runner on an empty folder, and a purge of half the orders.
-//   bench_admin [runs]     (archive and dump are run `runs` times, 3 by default; the
-//                           median is printed; restore and purge once)
+//   bench_admin [runs] [archive]  (archive and dump are run `runs` times, 3 by default;
+//                                  the median is printed; restore and purge once; with
+//                                  "archive" only the archive is timed)
 // MORZSA_BENCH_KEEP=1 keeps the generated folders.
 #include <sqlite3.h>
 
@@ -13,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -139,18 +141,34 @@ int main(int argc, char** argv)
     std::printf("folder: %d customers, %d orders, %d lines, morzsa.db %.1f MB (made in %.1f s)\n", kCustomers, kOrders,
                 kOrders * kLinesPerOrder, QFileInfo(folder + "/morzsa.db").size() / 1e6, Seconds(t));
 
-    std::vector<double> archive, dump;
+    std::vector<double> archive, dump, copied, checked;
     const QString zip = dir.filePath("archiv.zip");
     for (int i = 0; i < runs; ++i) {
+        // The progress tells the phases apart: the snapshot reports up to 0.3, the packing
+        // starts again at 0.3 once the check is done.
+        double copyDone = 0, packStart = 0;
+        const auto progress = [&](double done) {
+            if (std::abs(done - 0.3) < 1e-9) {
+                if (copyDone == 0)
+                    copyDone = Seconds(t);
+                packStart = Seconds(t);
+            }
+        };
         t.restart();
-        const QString error = ArchiveDataFolder(folder, zip);
+        const QString error = ArchiveDataFolder(folder, zip, progress);
         archive.push_back(Seconds(t));
+        copied.push_back(copyDone);
+        checked.push_back(packStart - copyDone);
         if (!error.isEmpty()) {
             std::fprintf(stderr, "archive: %s\n", qPrintable(error));
             return 1;
         }
     }
-    std::printf("archive: median %.2f s of %d, ZIP %.1f MB\n", Median(archive), runs, QFileInfo(zip).size() / 1e6);
+    std::printf("archive: median %.2f s of %d (snapshot %.2f s, then %.2f s before packing starts), ZIP %.1f MB\n",
+                Median(archive), runs, Median(copied), Median(checked), QFileInfo(zip).size() / 1e6);
+
+    if (argc > 2 && QByteArray(argv[2]) == "archive")
+        return 0;
 
     const QString sql = dir.filePath("dump.sql");
     {

@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <filesystem>
+#include <future>
 
 #include "foundation/core/codec.h"
 #include "foundation/core/helpers.h"
@@ -16,6 +18,7 @@
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
 #include "foundation/engine/sql_error.h"
+#include "foundation/engine/sqlite_functions.h"
 
 QString DefaultArchiveFolder()
 {
@@ -37,7 +40,6 @@ QString ProposedDumpName(const QDateTime& now)
 namespace {
 
 const char* const kSnapshotConnection = "MorzsaArchiv";
-const char* const kCheckConnection = "MorzsaArchivEllenor";
 
 bool IsJournalOf(const QString& file, const QString& database)
 {
@@ -80,16 +82,44 @@ void SnapshotDatabase(const QString& folder, const QString& target, const Progre
         throw SqlError(message);
 }
 
-// The copy is checked with the program's collations, which its indexes are ordered by.
-void CheckSnapshot(const QString& snapshotFolder)
+// The problems the engine's full check finds in the copy, read-only and with the program's
+// collations, which its indexes are ordered by. Runs on a thread of its own beside the
+// packing, which reads the same file: on a connection of its own that it opens and closes.
+QString CheckSnapshot(const QString& file)
 {
+    sqlite3* h = nullptr;
     struct Closer {
-        ~Closer() { CloseEngine(QString::fromLatin1(kCheckConnection)); }
-    } closer;
-    const QSqlDatabase db = OpenEngine(snapshotFolder, QString::fromLatin1(kCheckConnection), false);
-    const QStringList problems = Catalog::IntegrityProblems(db, 10);
-    if (!problems.isEmpty())
-        throw SqlError(QStringLiteral("Az adatbázis sérült, nem archiválható:\r\n") + problems.join(QStringLiteral("\r\n")));
+        sqlite3*& h;
+        ~Closer() { sqlite3_close(h); }
+    } closer{h};
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+        RegisterEngineFunctions(h) != SQLITE_OK)
+        return QString::fromUtf8(sqlite3_errmsg(h));
+    sqlite3_stmt* st = nullptr;
+    QStringList problems;
+    int rc = sqlite3_prepare_v2(h, "PRAGMA integrity_check(10)", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        // A row may hold several findings, one a line, under a "*** in database main ***" head.
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                if (!line.startsWith(QLatin1String("*** ")))
+                    problems << line;
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        // Damage the check stumbles over is its finding too; anything else means it did not run.
+        const int code = sqlite3_errcode(h) & 0xFF;
+        const QString message = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(st);
+        if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB)
+            return message;
+        problems << message;
+    }
+    sqlite3_finalize(st);
+    if (problems == QStringList(QStringLiteral("ok")))
+        return QString();
+    return QStringLiteral("Az adatbázis sérült, nem archiválható:\r\n") + problems.join(QStringLiteral("\r\n"));
 }
 
 struct ZipProgress {
@@ -113,6 +143,9 @@ QString ArchiveDataFolder(const QString& folder, const QString& zipPath, const P
     const QString databaseName = QString::fromLatin1(kDatabaseFileName);
     const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     const QString target = QFileInfo(zipPath).absoluteFilePath();
+    // The archive is written under this name and takes the target's only when it is complete
+    // and the snapshot in it passed the check.
+    const QString partial = target + QStringLiteral(".resz");
 
     QTemporaryDir snapshotDir;
     QString snapshot;
@@ -122,14 +155,19 @@ QString ArchiveDataFolder(const QString& folder, const QString& zipPath, const P
                 return QStringLiteral("Nem hozható létre ideiglenes mappa: %1").arg(snapshotDir.errorString());
             snapshot = snapshotDir.filePath(databaseName);
             SnapshotDatabase(folder, snapshot, progress);
-            CheckSnapshot(snapshotDir.path());
         }
     } catch (const SqlError& e) {
         return e.message();
     }
+    // The check reads the snapshot while it is packed: both only read it. Waited for before
+    // the snapshot goes.
+    std::future<QString> checked;
+    if (!snapshot.isEmpty())
+        checked = std::async(std::launch::async, CheckSnapshot, snapshot);
+    const auto checkResult = [&checked] { return checked.valid() ? checked.get() : QString(); };
 
     int code = 0;
-    zip_t* zip = zip_open(QFile::encodeName(target).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_t* zip = zip_open(QFile::encodeName(partial).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!zip) {
         zip_error_t error;
         zip_error_init_with_code(&error, code);
@@ -144,7 +182,7 @@ QString ArchiveDataFolder(const QString& folder, const QString& zipPath, const P
     int added = 0;
     for (const QFileInfo& file : files) {
         const QString name = file.fileName();
-        if (file.absoluteFilePath() == target || IsJournalOf(name, databaseName))
+        if (file.absoluteFilePath() == target || file.absoluteFilePath() == partial || IsJournalOf(name, databaseName))
             continue;
         const QString source = name == databaseName && !snapshot.isEmpty() ? snapshot : file.absoluteFilePath();
         zip_source_t* data = zip_source_file(zip, QFile::encodeName(source).constData(), 0, 0);
@@ -163,10 +201,22 @@ QString ArchiveDataFolder(const QString& folder, const QString& zipPath, const P
         return fail(QStringLiteral("A mappában nincs archiválható állomány: %1").arg(QDir::toNativeSeparators(folder)));
     ZipProgress state{&progress};
     zip_register_progress_callback_with_state(zip, 0.01, OnZipProgress, nullptr, &state);
-    // libzip writes into a temporary file beside the target and renames it only when the
+    // libzip writes into a temporary file beside its name and renames it only when the
     // archive is complete.
     if (zip_close(zip) < 0)
         return fail(QString::fromUtf8(zip_strerror(zip)));
+    const QString problems = checkResult();
+    if (!problems.isEmpty()) {
+        QFile::remove(partial);
+        return problems;
+    }
+    // Takes the place of an older archive of the name in one step.
+    std::error_code renamed;
+    std::filesystem::rename(QFile::encodeName(partial).toStdString(), QFile::encodeName(target).toStdString(), renamed);
+    if (renamed) {
+        QFile::remove(partial);
+        return QString::fromStdString(renamed.message());
+    }
     return QString();
 }
 

@@ -187,6 +187,14 @@ std::unique_ptr<Query> OpenTable(const QSqlDatabase& db, const QString& requeste
     q->open();
     return q;
 }
+
+// What the user typed as the engine is to get it: an empty text is no value.
+QVariant Typed(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
+        return QVariant();
+    return value;
+}
 }  // namespace
 
 TableEditModel::TableEditModel(const QSqlDatabase& db, const QString& table, QObject* parent)
@@ -201,31 +209,40 @@ TableEditModel::TableEditModel(const QSqlDatabase& db, const QString& table, QOb
         for (const QString& k : std::as_const(m_key))
             m_keyColumns.push_back(m_query->fieldIndex(k));
     }
-    m_changed.resize(size_t(m_query->rowCount()));
+    m_rows.resize(size_t(m_query->rowCount()));
+    for (int r = 0; r < m_query->rowCount(); ++r)
+        m_rows[size_t(r)].snapshot = r;
+}
+
+bool TableEditModel::isAutoInc(int column) const
+{
+    return m_columns[size_t(column)].type == QLatin1String("AUTOINC");
+}
+
+int TableEditModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size()) + (m_pending ? 1 : 0);
 }
 
 Qt::ItemFlags TableEditModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QueryRowsModel::flags(index);
-    if (!m_key.isEmpty() && index.isValid() && m_columns[size_t(index.column())].type != QLatin1String("AUTOINC"))
+    if (editable() && index.isValid() && !isAutoInc(index.column()))
         f |= Qt::ItemIsEditable;
     return f;
 }
 
-bool TableEditModel::changedValue(int row, int column, QVariant* value) const
-{
-    for (const auto& [c, v] : m_changed[size_t(row)])
-        if (c == column) {
-            *value = v;
-            return true;
-        }
-    return false;
-}
-
 QVariant TableEditModel::current(int row, int column) const
 {
-    QVariant v;
-    return changedValue(row, column, &v) ? v : m_query->value(row, column);
+    if (row == pendingRow())
+        return (*m_pending)[size_t(column)];
+    const Row& r = m_rows[size_t(row)];
+    if (r.snapshot < 0)
+        return r.added[size_t(column)];
+    for (const auto& [c, v] : r.changed)
+        if (c == column)
+            return v;
+    return m_query->value(r.snapshot, column);
 }
 
 QVariant TableEditModel::data(const QModelIndex& index, int role) const
@@ -236,53 +253,185 @@ QVariant TableEditModel::data(const QModelIndex& index, int role) const
     return role == Qt::DisplayRole ? DisplayText(v) : v;
 }
 
+QVariant TableEditModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole && section == pendingRow())
+        return QStringLiteral("*");
+    return QueryRowsModel::headerData(section, orientation, role);
+}
+
+void TableEditModel::bindKey(Query& q, int row, const QString& prefix, QStringList* where) const
+{
+    for (qsizetype k = 0; k < m_key.size(); ++k) {
+        const QString name = prefix + QString::number(k);
+        *where << m_key[k] + QStringLiteral("=:") + name;
+        q.bind(name, current(row, m_keyColumns[size_t(k)]));
+    }
+}
+
+std::vector<QVariant> TableEditModel::readRow(const QString& condition, const std::function<void(Query&)>& bind) const
+{
+    Query q(m_db);
+    q.setSql(QStringLiteral("SELECT * FROM %1\nWHERE %2;").arg(m_table, condition));
+    bind(q);
+    q.open();
+    std::vector<QVariant> values;
+    if (q.rowCount() > 0)
+        for (int c = 0; c < q.columnCount(); ++c)
+            values.push_back(q.value(0, c));
+    return values;
+}
+
 bool TableEditModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || m_key.isEmpty())
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const int row = index.row();
-    const ColumnInfo& column = m_columns[size_t(index.column())];
-    QVariant stored = value;
-    if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
-        stored = QVariant();  // an empty text is no value
-    QStringList where;
-    Query q(m_db);
-    for (qsizetype k = 0; k < m_key.size(); ++k) {
-        where << m_key[k] + QStringLiteral("=:k") + QString::number(k);
-        q.bind(QStringLiteral("k") + QString::number(k), current(row, m_keyColumns[size_t(k)]));
+    const int column = index.column();
+    QVariant stored = Typed(value);
+    if (row == pendingRow()) {
+        // Kept until the row is posted.
+        (*m_pending)[size_t(column)] = stored;
+        emit dataChanged(index, index);
+        return true;
     }
-    q.setSql(
-        QStringLiteral("UPDATE %1 SET %2=:ertek\nWHERE %3;").arg(m_table, column.name, where.join(QStringLiteral(" AND "))));
-    q.bind(QStringLiteral("ertek"), stored);
     try {
+        Transaction write(m_db);
+        // The row's number in the engine, read in the same transaction: what the engine
+        // stored is read back by it, as a key cut to its width is not found by the typed value.
+        Query find(m_db);
+        QStringList where;
+        bindKey(find, row, QStringLiteral("k"), &where);
+        find.setSql(QStringLiteral("SELECT rowid FROM %1\nWHERE %2;").arg(m_table, where.join(QStringLiteral(" AND "))));
+        find.open();
+        Query q(m_db);
+        where.clear();
+        bindKey(q, row, QStringLiteral("k"), &where);
+        q.setSql(QStringLiteral("UPDATE %1 SET %2=:ertek\nWHERE %3;")
+                     .arg(m_table, m_columns[size_t(column)].name, where.join(QStringLiteral(" AND "))));
+        q.bind(QStringLiteral("ertek"), stored);
         q.exec();
-        // What the engine stored (a text cut to the width, a number converted).
-        Query back(m_db);
-        QStringList keyWhere;
-        for (qsizetype k = 0; k < m_key.size(); ++k) {
-            const QVariant key =
-                m_key[k].compare(column.name, Qt::CaseInsensitive) == 0 ? stored : current(row, m_keyColumns[size_t(k)]);
-            keyWhere << m_key[k] + QStringLiteral("=:k") + QString::number(k);
-            back.bind(QStringLiteral("k") + QString::number(k), key);
+        if (find.rowCount() > 0) {
+            const QVariant rowid = find.value(0, 0);
+            const std::vector<QVariant> back =
+                readRow(QStringLiteral("rowid=:r"), [&](Query& r) { r.bind(QStringLiteral("r"), rowid); });
+            if (!back.empty())
+                stored = back[size_t(column)];
         }
-        back.setSql(
-            QStringLiteral("SELECT %1 FROM %2\nWHERE %3;").arg(column.name, m_table, keyWhere.join(QStringLiteral(" AND "))));
-        back.open();
-        if (back.rowCount() > 0)
-            stored = back.value(0, 0);
+        write.commit();
     } catch (const SqlError& e) {
         emit writeFailed(e.message());
         return false;
     }
-    auto& changes = m_changed[size_t(row)];
-    bool replaced = false;
-    for (auto& [c, v] : changes)
-        if (c == index.column()) {
-            v = stored;
-            replaced = true;
-        }
-    if (!replaced)
-        changes.emplace_back(index.column(), stored);
+    Row& r = m_rows[size_t(row)];
+    if (r.snapshot < 0) {
+        r.added[size_t(column)] = stored;
+    } else {
+        bool replaced = false;
+        for (auto& [c, v] : r.changed)
+            if (c == column) {
+                v = stored;
+                replaced = true;
+            }
+        if (!replaced)
+            r.changed.emplace_back(column, stored);
+    }
     emit dataChanged(index, index);
+    return true;
+}
+
+int TableEditModel::appendRow()
+{
+    if (!editable())
+        return -1;
+    if (!m_pending) {
+        const int row = int(m_rows.size());
+        beginInsertRows(QModelIndex(), row, row);
+        m_pending = std::vector<QVariant>(m_columns.size());
+        endInsertRows();
+    }
+    return pendingRow();
+}
+
+void TableEditModel::dropPending()
+{
+    if (!m_pending)
+        return;
+    const int row = pendingRow();
+    // The view moves its current row away while the row goes: that is no leaving to post.
+    m_dropping = true;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_pending.reset();
+    endRemoveRows();
+    m_dropping = false;
+}
+
+bool TableEditModel::postPending()
+{
+    if (!m_pending || m_dropping)
+        return true;
+    QStringList names, values;
+    Query q(m_db);
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        const QVariant& v = (*m_pending)[c];
+        if (isAutoInc(int(c)) || !v.isValid() || v.isNull())
+            continue;  // the engine numbers AUTOINC; a column left empty stays NULL
+        const QString name = QStringLiteral("v") + QString::number(c);
+        names << m_columns[c].name;
+        values << QLatin1Char(':') + name;
+        q.bind(name, v);
+    }
+    if (names.isEmpty()) {
+        dropPending();
+        return true;
+    }
+    std::vector<QVariant> row;
+    try {
+        Transaction write(m_db);
+        q.setSql(QStringLiteral("INSERT INTO %1 (%2)\nVALUES (%3);")
+                     .arg(m_table, names.join(QLatin1Char(',')), values.join(QLatin1Char(','))));
+        q.exec();
+        const qint64 rowid = q.lastInsertId();
+        row = readRow(QStringLiteral("rowid=:r"), [rowid](Query& r) { r.bind(QStringLiteral("r"), rowid); });
+        write.commit();
+    } catch (const SqlError& e) {
+        emit writeFailed(e.message());
+        return false;
+    }
+    if (row.size() != m_columns.size())
+        row = *m_pending;
+    const int at = pendingRow();
+    m_pending.reset();
+    Row added;
+    added.added = std::move(row);
+    m_rows.push_back(std::move(added));
+    emit dataChanged(index(at, 0), index(at, columnCount() - 1));
+    emit headerDataChanged(Qt::Vertical, at, at);
+    return true;
+}
+
+bool TableEditModel::deleteRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return false;
+    if (row == pendingRow()) {
+        dropPending();
+        return true;
+    }
+    if (!editable())
+        return false;
+    try {
+        Query q(m_db);
+        QStringList where;
+        bindKey(q, row, QStringLiteral("k"), &where);
+        q.setSql(QStringLiteral("DELETE FROM %1\nWHERE %2;").arg(m_table, where.join(QStringLiteral(" AND "))));
+        q.exec();
+    } catch (const SqlError& e) {
+        emit writeFailed(e.message());
+        return false;
+    }
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
     return true;
 }

@@ -3,7 +3,9 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/engine/catalog.h"
@@ -59,17 +61,22 @@ public:
     const Query& query() const { return *m_query; }
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 protected:
     std::unique_ptr<Query> m_query;
 };
 
-// A whole table for editing in the grid ("TABLE:name"). A changed cell is written at once
-// through the engine like every other write (texts cut to the column's width, an empty
-// text stored as NULL), addressed by the table's primary key; a table without one is shown
-// read-only. A refused value leaves the row as it was and is told by writeFailed().
+// A whole table for editing in the grid ("TABLE:name"). Every write goes at once through
+// the engine like every other write (texts cut to the column's width, an empty text stored
+// as NULL, typed columns checked), rows addressed by the table's primary key. A table
+// without one is shown read-only: the engine's row numbers are no lasting address (VACUUM
+// renumbers them). AUTOINC columns are the engine's to fill and never edited. A refused
+// write leaves the grid as the table is and is told by writeFailed() with the engine's words.
+//
+// A new row is kept aside as the last row ("*") until it is posted: it is written when the
+// user leaves it (postPending), dropped when nothing was typed into it.
 class TableEditModel : public QueryRowsModel {
     Q_OBJECT
 public:
@@ -77,21 +84,48 @@ public:
     TableEditModel(const QSqlDatabase& db, const QString& table, QObject* parent = nullptr);
 
     QString table() const { return m_table; }
+    bool editable() const { return !m_key.isEmpty(); }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // The empty new row at the end (the one already there when there is one); -1 when the
+    // table is read-only.
+    int appendRow();
+    bool hasPending() const { return m_pending.has_value(); }
+    int pendingRow() const { return m_pending ? int(m_rows.size()) : -1; }
+    // Writes the new row. True when it is written (the row then shows what the engine
+    // stored, its AUTOINC filled) or was dropped empty; false when the engine refused it:
+    // the row stays new, with what was typed, to be corrected or dropped.
+    bool postPending();
+    void dropPending();
+    // Deletes the row from the table (a new row is only dropped). False when the engine
+    // refused it; the row then stays.
+    bool deleteRow(int row);
 
 signals:
     void writeFailed(const QString& message);
 
 private:
+    struct Row {
+        int snapshot = -1;  // row of the query, or -1 for a row added here
+        std::vector<std::pair<int, QVariant>> changed;  // values written since the table was read
+        std::vector<QVariant> added;  // every value of a row added here
+    };
     QSqlDatabase m_db;
     QString m_table;
     std::vector<ColumnInfo> m_columns;
     QStringList m_key;
     std::vector<int> m_keyColumns;
-    // Values written since the table was read, by row and column.
-    std::vector<std::vector<std::pair<int, QVariant>>> m_changed;
-    bool changedValue(int row, int column, QVariant* value) const;
+    std::vector<Row> m_rows;
+    std::optional<std::vector<QVariant>> m_pending;
+    bool m_dropping = false;
+
+    bool isAutoInc(int column) const;
     QVariant current(int row, int column) const;
+    void bindKey(Query& q, int row, const QString& prefix, QStringList* where) const;
+    std::vector<QVariant> readRow(const QString& condition, const std::function<void(Query&)>& bind) const;
 };

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStringDecoder>
@@ -115,6 +117,24 @@ Tfrm_Sql::Tfrm_Sql(QWidget* parent) : MorzsaDialog(QStringLiteral("frm_SQL"), Pl
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DBGrid"));
     m_grid->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
+    m_aSorUj = new QAction(QStringLiteral("Új sor"), m_grid);
+    m_aSorUj->setObjectName(QStringLiteral("aSorUj"));
+    m_aSorUj->setShortcut(QKeySequence(Qt::Key_Insert));
+    m_aSorTorol = new QAction(QStringLiteral("Sor törlése"), m_grid);
+    m_aSorTorol->setObjectName(QStringLiteral("aSorTorol"));
+    m_aSorTorol->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    for (QAction* a : {m_aSorUj, m_aSorTorol}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        a->setEnabled(false);
+    }
+    m_grid->addActions({m_aSorUj, m_aSorTorol});
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_aSorUj, &QAction::triggered, this, &Tfrm_Sql::appendTableRow);
+    connect(m_aSorTorol, &QAction::triggered, this, &Tfrm_Sql::deleteTableRow);
+
+    m_tableStatus = new QLabel(this);
+    m_tableStatus->setObjectName(QStringLiteral("TableStatus"));
+    m_tableStatus->hide();
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("PageControl"));
@@ -131,12 +151,15 @@ Tfrm_Sql::Tfrm_Sql(QWidget* parent) : MorzsaDialog(QStringLiteral("frm_SQL"), Pl
     layout->setMenuBar(menus);
     layout->addWidget(tools);
     layout->addWidget(m_pages, 1);
+    layout->addWidget(m_tableStatus);
     layout->addWidget(m_progress);
     m_editor->setFocus();
 }
 
 Tfrm_Sql::~Tfrm_Sql()
 {
+    if (m_table)
+        m_table->dropPending();  // no message from a window going away
     closeResult();
 }
 
@@ -152,10 +175,17 @@ QAction* Tfrm_Sql::makeAction(const char* name, const QString& caption, const QL
 
 void Tfrm_Sql::closeResult()
 {
+    // A new row the user typed into is written before the table goes.
+    if (m_table)
+        m_table->postPending();
     m_grid->setModel(nullptr);
     delete m_model;
     m_model = nullptr;
+    m_table = nullptr;
     m_aExport->setEnabled(false);
+    m_aSorUj->setEnabled(false);
+    m_aSorTorol->setEnabled(false);
+    m_tableStatus->hide();
 }
 
 void Tfrm_Sql::showResult(QueryRowsModel* model)
@@ -165,6 +195,12 @@ void Tfrm_Sql::showResult(QueryRowsModel* model)
     for (int c = 0; c < model->columnCount(); ++c)
         m_grid->setColumnWidth(c, kColumnWidth);
     m_pages->setCurrentWidget(m_grid);
+}
+
+void Tfrm_Sql::done(int result)
+{
+    closeResult();
+    MorzsaDialog::done(result);
 }
 
 void Tfrm_Sql::run()
@@ -190,7 +226,52 @@ void Tfrm_Sql::openTable(const QString& table)
         auto* model = new TableEditModel(EngineConnection(), table, this);
         connect(model, &TableEditModel::writeFailed, this, [this](const QString& message) { ShowError(message, this); });
         showResult(model);
+        m_table = model;
+        // A new row is written when the user leaves it.
+        connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this, model](const QModelIndex& now, const QModelIndex& before) {
+                    if (m_table == model && before.isValid() && before.row() == model->pendingRow() &&
+                        now.row() != before.row())
+                        model->postPending();
+                });
+        m_aSorUj->setEnabled(model->editable());
+        m_aSorTorol->setEnabled(model->editable());
+        if (!model->editable()) {
+            m_tableStatus->setText(
+                QStringLiteral("A(z) %1 táblának nincs elsődleges kulcsa, ezért csak olvasható.").arg(model->table()));
+            m_tableStatus->show();
+        }
     });
+}
+
+void Tfrm_Sql::appendTableRow()
+{
+    if (!m_table || !m_table->editable())
+        return;
+    const int row = m_table->appendRow();
+    int column = 0;
+    while (column < m_table->columnCount() - 1 && !(m_table->flags(m_table->index(row, column)) & Qt::ItemIsEditable))
+        ++column;
+    const QModelIndex at = m_table->index(row, column);
+    m_grid->setCurrentIndex(at);
+    m_grid->scrollTo(at);
+    m_grid->edit(at);
+}
+
+void Tfrm_Sql::deleteTableRow()
+{
+    if (!m_table || !m_table->editable())
+        return;
+    const int row = m_grid->currentIndex().row();
+    if (row < 0)
+        return;
+    if (row == m_table->pendingRow()) {
+        m_table->dropPending();  // not in the table yet
+        return;
+    }
+    if (!AskYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), this))
+        return;
+    m_table->deleteRow(row);
 }
 
 void Tfrm_Sql::runQuery(const QString& text)

@@ -4,11 +4,13 @@
 #include "foundation/ui/window_base.h"
 
 class QAction;
+class QLabel;
 class QProgressBar;
 class QTabWidget;
 class QTableView;
 class QsciScintilla;
 class QueryRowsModel;
+class TableEditModel;
 
 // The console "SQL lekérdezés": an SQL editor with colouring, and a grid that shows the
 // rows of a query or a whole table for editing. "Futtat" runs the selection, or the whole
@@ -27,6 +29,13 @@ public:
     void openFile();
     void saveFile();
     void exportRows();
+    // The grid of a table: a new row at the end (Insert), the current row deleted after
+    // a question (Ctrl+Del).
+    void appendTableRow();
+    void deleteTableRow();
+
+protected:
+    void done(int result) override;
 
 private:
     QsciScintilla* m_editor;
@@ -39,7 +48,11 @@ private:
     QAction* m_aExport;
     QAction* m_aFuttat;
     QAction* m_aBezar;
+    QAction* m_aSorUj;
+    QAction* m_aSorTorol;
+    QLabel* m_tableStatus;
     QueryRowsModel* m_model = nullptr;
+    TableEditModel* m_table = nullptr;
     QString m_fileName;
 
     QAction* makeAction(const char* name, const QString& caption, const QList<QKeySequence>& keys);

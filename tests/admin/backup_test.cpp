@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <zip.h>
 
 #include <QDir>
@@ -170,6 +171,20 @@ TEST_F(BackupTest, FailedArchiveLeavesNoPartialZipAndTheConnectionOpen)
     }
     EXPECT_TRUE(QDir(archiv).entryList(QDir::Files).isEmpty());
 
+    // The archive folder cannot be made (a file holds its name): told before anything is asked.
+    ASSERT_TRUE(QDir(archiv).removeRecursively());
+    WriteFile(archiv, "nem mappa");
+    {
+        ScriptedResponder dialogs;
+        dialogs.ok();
+        ArchiveOpenDatabase(m_desk);
+        EXPECT_EQ(dialogs.kinds(), QStringList({"error"}));
+        EXPECT_TRUE(dialogs.last().text.startsWith("Az archív mappa nem hozható létre")) << dialogs.last().text.toStdString();
+        EXPECT_EQ(m_desk.closed, 2);  // the connection was not touched
+    }
+    ASSERT_TRUE(QFile::remove(archiv));
+    ASSERT_TRUE(QDir().mkpath(archiv));
+
     // A damaged database is not packed: an older archive of the name stays as it was.
     QTemporaryDir damaged;
     WriteFile(damaged.filePath("morzsa.db"), QByteArray(8192, '\x5a'));
@@ -179,6 +194,28 @@ TEST_F(BackupTest, FailedArchiveLeavesNoPartialZipAndTheConnectionOpen)
     QFile f(old);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "korabbi");
+    // An index ordered otherwise than by the program's collation: the snapshot's check finds
+    // it, nothing is packed, the older archive stays.
+    QTemporaryDir misordered;
+    {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(misordered.filePath("morzsa.db")).constData(), &h), SQLITE_OK);
+        const auto backwards = [](void*, int la, const void* a, int lb, const void* b) {
+            return -QByteArray::fromRawData(static_cast<const char*>(a), la)
+                        .compare(QByteArray::fromRawData(static_cast<const char*>(b), lb));
+        };
+        sqlite3_create_collation(h, "HU", SQLITE_UTF8, nullptr, backwards);
+        EXPECT_EQ(sqlite3_exec(h,
+                               "CREATE TABLE t (a TEXT); CREATE INDEX ix ON t (a COLLATE HU);"
+                               "INSERT INTO t VALUES ('alma'),('barack'),('citrom'),('dinnye');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(h);
+    }
+    EXPECT_TRUE(ArchiveDataFolder(misordered.path(), old).startsWith("Az adatbázis sérült, nem archiválható"));
+    ASSERT_TRUE(f.seek(0));
+    EXPECT_EQ(f.readAll(), "korabbi");
+    EXPECT_EQ(QDir(archiv).entryList(QDir::Files), QStringList({"regi.zip"}));
     // An empty folder gives no empty archive.
     QTemporaryDir empty;
     EXPECT_FALSE(ArchiveDataFolder(empty.path(), archiv + "/ures.zip").isEmpty());

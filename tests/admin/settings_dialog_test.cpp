@@ -192,7 +192,11 @@ TEST_F(SettingsDialogTest, OutOfRangeValuesAreRefusedAndTheDialogStaysOpen)
         const char* edit;
         const char* text;
     };
-    const Case cases[] = {{"edAkcszaz", "150"}, {"edAkcszaz", "-1"}, {"edErtektol", "sok"}, {"edAkcszaz", "1,5"}};
+    const Case cases[] = {{"edAkcszaz", "150"},
+                          {"edAkcszaz", "-1"},
+                          {"edErtektol", "sok"},
+                          {"edAkcszaz", "1,5"},
+                          {"edErtektol", "999999999"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.edit) + "=" + c.text);
         Tfrm_Beallit dialog;

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -206,6 +208,106 @@ TEST_F(SqlConsoleTest, TableLineOpensTheTableForEditingThroughTheEngine)
     EXPECT_EQ(grid->model(), nullptr);
 }
 
+TEST_F(SqlConsoleTest, TableGridAddsAndDeletesRowsThroughTheEngine)
+{
+    Tfrm_Sql window;
+    ShowActive(window);
+    auto* grid = Child<QTableView>(&window, "DBGrid");
+    run(window, "TABLE:kasszatip");
+    QAbstractItemModel* model = grid->model();
+    ASSERT_NE(model, nullptr);
+    const int rows = model->rowCount();
+    ASSERT_EQ(rows, Count("SELECT COUNT(*) FROM kasszatip;"));
+    const int next = Count("SELECT MAX(kasszatip) FROM kasszatip;") + 1;
+    EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);  // AUTOINC is the engine's
+
+    // Insert: a new row at the end, typed into from its first editable column, written on
+    // leaving it: the AUTOINC filled by the engine, the text cut, an empty column NULL.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Insert);
+    ASSERT_EQ(model->rowCount(), rows + 1);
+    EXPECT_EQ(model->headerData(rows, Qt::Vertical).toString(), "*");
+    EXPECT_EQ(grid->currentIndex(), model->index(rows, 1));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());  // the cell's editor is open
+    ASSERT_NE(editor, nullptr);
+    editor->setText("Konzolból felvett, túl hosszú név");
+    grid->setCurrentIndex(model->index(0, 1));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM kasszatip;"), rows + 1);
+    EXPECT_EQ(QueryText(QString("SELECT kasszatip_nev FROM kasszatip WHERE kasszatip = %1 AND bevet IS NULL;").arg(next), {}),
+              "Konzolból felvett, túl ho");
+    EXPECT_EQ(model->data(model->index(rows, 0)).toInt(), next);
+    EXPECT_EQ(model->data(model->index(rows, 1)).toString(), "Konzolból felvett, túl ho");
+    EXPECT_EQ(model->headerData(rows, Qt::Vertical).toInt(), rows + 1);
+
+    // Ctrl+Del asks first; "Nem" keeps the row, "Igen" deletes it from the table and the grid.
+    ScriptedResponder dialogs;
+    dialogs.no().yes();
+    grid->setCurrentIndex(model->index(rows, 1));
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM kasszatip;"), rows + 1);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.texts(), QStringList({"Valóban töröljem a sort?", "Valóban töröljem a sort?"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM kasszatip;"), rows);
+    EXPECT_EQ(Count(qPrintable(QString("SELECT COUNT(*) FROM kasszatip WHERE kasszatip = %1;").arg(next))), 0);
+    EXPECT_EQ(model->rowCount(), rows);
+}
+
+TEST_F(SqlConsoleTest, TableGridRefusedWritesKeepTheGridAsTheTable)
+{
+    Tfrm_Sql window;
+    ShowActive(window);
+    auto* grid = Child<QTableView>(&window, "DBGrid");
+    run(window, "TABLE:hetnapok");
+    auto* model = qobject_cast<TableEditModel*>(grid->model());
+    ASSERT_NE(model, nullptr);
+    const int rows = model->rowCount();
+    const QString monday = model->data(model->index(0, 1)).toString();
+    ScriptedResponder dialogs;
+
+    // A text in the INT key: the engine's type check refuses it, the row stays new with
+    // what was typed, the table has no such row.
+    const int row = model->appendRow();
+    ASSERT_TRUE(model->setData(model->index(row, 0), QString("hétfő")));
+    ASSERT_TRUE(model->setData(model->index(row, 1), QString("Nyolcadik")));
+    dialogs.ok();
+    EXPECT_FALSE(model->postPending());
+    ASSERT_EQ(dialogs.kinds(), QStringList({"error"}));
+    EXPECT_FALSE(dialogs.last().text.isEmpty());
+    EXPECT_TRUE(model->hasPending());
+    EXPECT_EQ(model->data(model->index(row, 1)).toString(), "Nyolcadik");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM hetnapok;"), rows);
+    // An existing key: refused as well. Ctrl+Del then drops the new row without a question.
+    ASSERT_TRUE(model->setData(model->index(row, 0), 1));
+    dialogs.ok();
+    EXPECT_FALSE(model->postPending());
+    EXPECT_EQ(dialogs.kinds().size(), 2);
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(row, 1));
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(model->rowCount(), rows);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM hetnapok;"), rows);
+
+    // A refused change of a cell leaves the cell as the table holds it.
+    dialogs.ok();
+    EXPECT_FALSE(model->setData(model->index(1, 0), QString("kedd")));
+    EXPECT_EQ(model->data(model->index(1, 0)).toInt(), Count("SELECT MIN(nap) FROM hetnapok WHERE nap > 1;"));
+    EXPECT_EQ(model->data(model->index(0, 1)).toString(), monday);
+
+    // A table without a primary key is shown read-only, and the window says why.
+    ExecSql("CREATE TABLE jegyzet (szoveg CHAR(10));");
+    ExecSql("INSERT INTO jegyzet (szoveg) VALUES ('egy');");
+    run(window, "TABLE:jegyzet");
+    ASSERT_NE(grid->model(), nullptr);
+    EXPECT_FALSE(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(Child<QAction>(&window, "aSorUj")->isEnabled());
+    EXPECT_FALSE(Child<QAction>(&window, "aSorTorol")->isEnabled());
+    auto* status = Child<QLabel>(&window, "TableStatus");
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_TRUE(status->text().contains("jegyzet"));
+    run(window, "TABLE:hetnapok");
+    EXPECT_FALSE(status->isVisible());
+}
+
 TEST_F(SqlConsoleTest, ScriptFilesAreReadAndWrittenInTheProgramsCodePage)
 {
     const QString file = m_env.path("be.sql");
@@ -233,6 +335,18 @@ TEST_F(SqlConsoleTest, ScriptFilesAreReadAndWrittenInTheProgramsCodePage)
     ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::ReadOnly));
     EXPECT_EQ(out.readAll(), in.readAll());
     EXPECT_EQ(window.fileName(), saved);
+
+    // A typed name in a folder that does not exist, or a file that is not there: told, and
+    // the editor and the current name stay.
+    const QString text = window.editor()->text();
+    dialogs.answer("file", true, m_env.path("nincs/ilyen.sql")).ok();
+    QTest::keyClick(window.editor(), Qt::Key_S, Qt::ControlModifier);
+    dialogs.answer("file", true, m_env.path("nincs.sql")).ok();
+    QTest::keyClick(window.editor(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.kinds().mid(2), QStringList({"file", "error", "file", "error"}));
+    EXPECT_FALSE(QFile::exists(m_env.path("nincs/ilyen.sql")));
+    EXPECT_EQ(window.fileName(), saved);
+    EXPECT_EQ(window.editor()->text(), text);
 }
 
 TEST_F(SqlConsoleTest, DumpRunInTheConsoleOnAnEmptyFolderGivesEqualRows)
