@@ -245,6 +245,7 @@ bool OpenDatabase(QString* error)
                                .arg(missing.join(QStringLiteral(", ")),
                                     QDir::toNativeSeparators(DatabaseFile(EngineFolder(db)))));
         EnsureSearchIndexes(db);
+        EnsurePhoneKeys(db);
         EnsureHoldTable(db);
         return true;
     } catch (const SqlError& e) {
