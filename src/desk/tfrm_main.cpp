@@ -509,6 +509,22 @@ void Tfrm_Main::clearCustomerSearch()
     m_customerSearch->clear();
 }
 
+QString Tfrm_Main::customerSearchText() const
+{
+    return m_customerSearch->text();
+}
+
+void Tfrm_Main::searchCustomers(const QString& text)
+{
+    m_customerSearch->setText(text);
+    m_customerSearch->setFocus(Qt::OtherFocusReason);
+}
+
+void Tfrm_Main::showCallNotice(const QString& text)
+{
+    m_panels[3]->setText(text);
+}
+
 void Tfrm_Main::showCustomer(int ugyfel)
 {
     const int row = m_customers->rowOfCustomer(ugyfel);

@@ -64,6 +64,9 @@ public:
     void reopenCustomers() override;
     void showCustomer(int ugyfel) override;
     void reloadOrders(int currentOrder) override;
+    QString customerSearchText() const override;
+    void searchCustomers(const QString& text) override;
+    void showCallNotice(const QString& text) override;  // status panel 3
 
 signals:
     // A failed start closes the window after 200 ms; the program ends then.

@@ -28,6 +28,13 @@ public:
     // Reads the pending orders again under the window's filter and makes the order current
     // when the list shows it.
     virtual void reloadOrders(int currentOrder) = 0;
+
+    // The text of the customer search box.
+    virtual QString customerSearchText() const { return QString(); }
+    // Puts the text into the customer search box, as if the operator had typed it there.
+    virtual void searchCustomers(const QString& text) {}
+    // A line about the calls in the status bar; empty text clears it.
+    virtual void showCallNotice(const QString& text) {}
 };
 
 // The handlers of the main window's commands by action name. The command table
