@@ -2,42 +2,31 @@
 #include <vector>
 
 #include "admin/users.h"
-#include "foundation/ui/window_base.h"
-
-class QAction;
-class QLabel;
-class QTableView;
-class UsersModel;
+#include "foundation/ui/list_window.h"
 
 // The users window "Felhasználók adatai": the rows of pwd ordered by name, with the
 // editor for a new or the current user and deletion. Changes take effect at the next login.
-class Tfrm_Felhasznalok : public MorzsaDialog {
+class Tfrm_Felhasznalok : public ListWindow {
     Q_OBJECT
 public:
     explicit Tfrm_Felhasznalok(QWidget* parent = nullptr);
 
-    QTableView* grid() const { return m_grid; }
-    int currentRow() const;
-    void setCurrentRow(int row);
-    QString statusText() const;
+    QString statusText() const { return positionText(); }
 
     void newUser();
     void editUser();
     void deleteUser();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void openRows() override;
+    void fitColumns() override;
 
 private:
-    UsersModel* m_model;
-    QTableView* m_grid;
-    QLabel* m_status;
+    std::vector<PwdUser> m_users;
 
-    QAction* makeAction(const char* name, const QString& caption, const QKeySequence& key);
     void reload(const QString& current);
-    void updateStatus();
     int rightsWidth() const;  // the three right columns and the frame: 271 as designed
+    int rightWidth(int column) const;  // as designed, or as its title where that is wider
 };
 
 // Opens the users window modally.

@@ -30,9 +30,10 @@ QStringList ComposeCustomerHistoryText(const QString& name, const ReportSource& 
 std::shared_ptr<MemoryReportSource> CustomerHistoryRows(const CustomerHistory& history)
 {
     auto rows = std::make_shared<MemoryReportSource>(
-        QStringList{QStringLiteral("datum"), QStringLiteral("cikkszam_nev"), QStringLiteral("db"), QStringLiteral("ar")});
+        QStringList{QStringLiteral("datum"), QStringLiteral("cikkszam_nev"), QStringLiteral("db"), QStringLiteral("ar"),
+                    QStringLiteral("extra")});
     for (const HistoryLine& line : history.lines)
         rows->addRow({line.datum.isValid() ? QVariant(line.datum) : QVariant(), line.cikkszam_nev,
-                      qlonglong(line.db), line.ar});
+                      qlonglong(line.db), line.ar, line.extra});
     return rows;
 }

@@ -11,5 +11,6 @@
 // A customer's history rows (`datum`, `cikkszam_nev`, `db`, `ar`) under the name, and the total.
 QStringList ComposeCustomerHistoryText(const QString& name, const ReportSource& rows);
 
-// The history window's lines as the listing reads them.
+// The history window's lines as the window shows them and the listing reads them
+// (`datum`, `cikkszam_nev`, `db`, `ar`, `extra`).
 std::shared_ptr<MemoryReportSource> CustomerHistoryRows(const CustomerHistory& history);

@@ -1,12 +1,7 @@
 #pragma once
 #include "customers/customer_history.h"
-#include "foundation/ui/window_base.h"
+#include "foundation/ui/list_window.h"
 
-class QAction;
-class QLabel;
-class QStatusBar;
-class QTableView;
-class HistoryModel;
 class ReportSource;
 
 // Prints a customer's history listing on profile 1 (see ComposeCustomerHistoryText).
@@ -17,7 +12,7 @@ bool PrintCustomerHistoryText(const QString& name, const ReportSource& rows, QWi
 void ShowCustomerHistory(int ugyfel, const QString& name, QWidget* parent);
 
 // The history window: the lines a customer has received, newest order first.
-class Tfrm_Korabbi : public MorzsaDialog {
+class Tfrm_Korabbi : public ListWindow {
     Q_OBJECT
 public:
     explicit Tfrm_Korabbi(QWidget* parent = nullptr);
@@ -30,26 +25,12 @@ public:
     // The name the listing is printed with: ugyfel_nev of the first line.
     QString printName() const { return m_history.name; }
 
-    QTableView* grid() const { return m_grid; }
-    // The first status panel: rows and current row.
-    QString positionText() const;
-    QAction* printAction() const { return m_aNyomtat; }
-    QAction* closeAction() const { return m_aBezar; }
-
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    void openRows() override;
 
 private:
-    HistoryModel* m_model;
-    QTableView* m_grid;
-    QStatusBar* m_status;
-    QLabel* m_position;
-    QAction* m_aNyomtat;
-    QAction* m_aBezar;
+    int m_ugyfel = 0;
     CustomerHistory m_history;
 
-    void fitColumns();
-    void showPosition();
     void print();
 };

@@ -103,6 +103,46 @@ QString CardText(const std::optional<int>& card)
     return card ? FormatFloat(QStringLiteral("00000"), *card) : QString();
 }
 
+// An edit of a text column: no longer than the column, capitals as the column wants.
+QLineEdit* FieldEdit(QWidget* parent, const char* name, const char* column)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(ColumnWidth(column));
+    ApplyCapitalRule(edit, column);
+    return edit;
+}
+
+QComboBox* FieldCombo(QWidget* parent, const char* name, const char* column)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);  // the text is tidied on leaving, not while typing
+    combo->lineEdit()->setMaxLength(ColumnWidth(column));
+    ApplyCapitalRule(combo, column);
+    return combo;
+}
+
+// The order statistics are shown, never typed.
+QLineEdit* StatisticEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setAlignment(Qt::AlignRight);
+    return edit;
+}
+
+QLabel* BuddyLabel(const QString& text, QWidget* buddy)
+{
+    auto* l = new QLabel(text, buddy->parentWidget());
+    l->setBuddy(buddy);
+    return l;
+}
+
 }  // namespace
 
 int EditCustomer(int ugyfel, QWidget* parent, const QString& phone)
@@ -118,39 +158,31 @@ int EditCustomer(int ugyfel, QWidget* parent, const QString& phone)
 Tfrm_Ugyfel::Tfrm_Ugyfel(QWidget* parent) : MorzsaDialog("frm_Ugyfel", Placement::Pos, EnterKey::NextField, parent)
 {
     setWindowTitle("Ügyfél");
+    createFields();
+    QGridLayout* grid = buildFieldGrid();
+    QGridLayout* stats = buildStatistics();
+    QVBoxLayout* corner = buildCorner();
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(stats);
+    bottom->addStretch(1);
+    bottom->addLayout(corner);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(bottom);
+
+    setFieldOrder();
+}
+
+void Tfrm_Ugyfel::createFields()
+{
     const int ch = AverageCharWidth(font());
-
-    auto lineEdit = [this](const char* name, const char* column) {
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(name);
-        edit->setMaxLength(ColumnWidth(column));
-        ApplyCapitalRule(edit, column);
-        return edit;
-    };
-    auto comboBox = [this](const char* name, const char* column) {
-        auto* combo = new QComboBox(this);
-        combo->setObjectName(name);
-        combo->setEditable(true);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        combo->setCompleter(nullptr);  // the text is tidied on leaving, not while typing
-        combo->lineEdit()->setMaxLength(ColumnWidth(column));
-        ApplyCapitalRule(combo, column);
-        return combo;
-    };
-    auto readOnly = [this](const char* name) {
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(name);
-        edit->setReadOnly(true);
-        edit->setFocusPolicy(Qt::NoFocus);
-        edit->setAlignment(Qt::AlignRight);
-        return edit;
-    };
-
     QFont large = font();
     large.setPointSize(large.pointSize() * 3 / 2);
     large.setBold(true);
 
-    m_name = lineEdit("edtUgyfelNev", "ugyfel_nev");
+    m_name = FieldEdit(this, "edtUgyfelNev", "ugyfel_nev");
     m_name->setFont(large);
     m_card = new QLineEdit(this);
     m_card->setObjectName("edtUgyfelkod");
@@ -161,71 +193,74 @@ Tfrm_Ugyfel::Tfrm_Ugyfel(QWidget* parent) : MorzsaDialog("frm_Ugyfel", Placement
     m_discount->setObjectName("edtKedvezmeny");
     m_discount->setValidator(new QIntValidator(this));
     m_discount->setMaximumWidth(ch * 8);
-    m_company = lineEdit("edtCegnev", "cegnev");
+    m_company = FieldEdit(this, "edtCegnev", "cegnev");
     m_blocked = new QCheckBox("Tiltott", this);
     m_blocked->setObjectName("chkTiltott");
-    m_postcode = lineEdit("edtIrsz", "irsz");
+    m_postcode = FieldEdit(this, "edtIrsz", "irsz");
     m_postcode->setMaximumWidth(ch * 8);
-    m_town = comboBox("cmbVaros", "cimvaros");
-    m_district = lineEdit("edtKerulet", "kerulet");
+    m_town = FieldCombo(this, "cmbVaros", "cimvaros");
+    m_district = FieldEdit(this, "edtKerulet", "kerulet");
     m_district->setMaximumWidth(ch * 8);
-    m_street = comboBox("cmbCim", "cim");
-    m_kind = comboBox("cmbKozterulet", "kozterulet");
-    m_house = lineEdit("edtHazszam", "hazszam");
-    m_floor = lineEdit("edtEmeletajto", "emeletajto");
-    m_bell = lineEdit("edtCsengonev", "csengonev");
-    m_phone = lineEdit("edtTelefon", "telefon");
+    m_street = FieldCombo(this, "cmbCim", "cim");
+    m_kind = FieldCombo(this, "cmbKozterulet", "kozterulet");
+    m_house = FieldEdit(this, "edtHazszam", "hazszam");
+    m_floor = FieldEdit(this, "edtEmeletajto", "emeletajto");
+    m_bell = FieldEdit(this, "edtCsengonev", "csengonev");
+    m_phone = FieldEdit(this, "edtTelefon", "telefon");
     m_remark = new QPlainTextEdit(this);
     m_remark->setObjectName("memMegjegyzes");
     m_remark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_remark->setTabChangesFocus(true);
     m_remark->setFixedHeight(fontMetrics().lineSpacing() * 4 + 10);
-    m_count = readOnly("edtMszam");
-    m_total = readOnly("edtMertek");
-    m_last = readOnly("edtUrendel");
+    m_count = StatisticEdit(this, "edtMszam");
+    m_total = StatisticEdit(this, "edtMertek");
+    m_last = StatisticEdit(this, "edtUrendel");
     for (QLineEdit* e : {m_count, m_total, m_last})
         e->setMaximumWidth(ch * 16);
+}
 
+QGridLayout* Tfrm_Ugyfel::buildFieldGrid()
+{
+    const int ch = AverageCharWidth(font());
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(ch);
-    auto label = [this](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text, this);
-        l->setBuddy(buddy);
-        return l;
-    };
-    grid->addWidget(label("név", m_name), 0, 0);
+    grid->addWidget(BuddyLabel("név", m_name), 0, 0);
     grid->addWidget(m_name, 0, 1, 1, 3);
-    grid->addWidget(label("kártyaszám", m_card), 0, 4);
+    grid->addWidget(BuddyLabel("kártyaszám", m_card), 0, 4);
     grid->addWidget(m_card, 0, 5);
-    grid->addWidget(label("kedv %", m_discount), 1, 0);
+    grid->addWidget(BuddyLabel("kedv %", m_discount), 1, 0);
     grid->addWidget(m_discount, 1, 1);
-    grid->addWidget(label("cégnév", m_company), 1, 2);
+    grid->addWidget(BuddyLabel("cégnév", m_company), 1, 2);
     grid->addWidget(m_company, 1, 3);
     grid->addWidget(m_blocked, 1, 5);
-    grid->addWidget(label("irsz", m_postcode), 2, 0);
+    grid->addWidget(BuddyLabel("irsz", m_postcode), 2, 0);
     grid->addWidget(m_postcode, 2, 1);
-    grid->addWidget(label("város", m_town), 2, 2);
+    grid->addWidget(BuddyLabel("város", m_town), 2, 2);
     grid->addWidget(m_town, 2, 3);
-    grid->addWidget(label("kerület", m_district), 2, 4);
+    grid->addWidget(BuddyLabel("kerület", m_district), 2, 4);
     grid->addWidget(m_district, 2, 5);
-    grid->addWidget(label("cím", m_street), 3, 0);
+    grid->addWidget(BuddyLabel("cím", m_street), 3, 0);
     grid->addWidget(m_street, 3, 1, 1, 3);
-    grid->addWidget(label("közterület", m_kind), 3, 4);
+    grid->addWidget(BuddyLabel("közterület", m_kind), 3, 4);
     grid->addWidget(m_kind, 3, 5);
-    grid->addWidget(label("házszám", m_house), 4, 0);
+    grid->addWidget(BuddyLabel("házszám", m_house), 4, 0);
     grid->addWidget(m_house, 4, 1);
-    grid->addWidget(label("emelet-ajtó", m_floor), 4, 2);
+    grid->addWidget(BuddyLabel("emelet-ajtó", m_floor), 4, 2);
     grid->addWidget(m_floor, 4, 3);
-    grid->addWidget(label("csengő név", m_bell), 5, 0);
+    grid->addWidget(BuddyLabel("csengő név", m_bell), 5, 0);
     grid->addWidget(m_bell, 5, 1, 1, 3);
-    grid->addWidget(label("telefon", m_phone), 6, 0);
+    grid->addWidget(BuddyLabel("telefon", m_phone), 6, 0);
     grid->addWidget(m_phone, 6, 1, 1, 3);
-    grid->addWidget(label("megjegyzés", m_remark), 7, 0, Qt::AlignTop);
+    grid->addWidget(BuddyLabel("megjegyzés", m_remark), 7, 0, Qt::AlignTop);
     grid->addWidget(m_remark, 7, 1, 1, 5);
     grid->setColumnMinimumWidth(1, ch * 10);
     grid->setColumnMinimumWidth(3, ch * 30);
     grid->setColumnStretch(3, 1);
+    return grid;
+}
 
+QGridLayout* Tfrm_Ugyfel::buildStatistics()
+{
     auto* stats = new QGridLayout;
     stats->addWidget(new QLabel("rendelések száma", this), 0, 0);
     stats->addWidget(m_count, 0, 1);
@@ -233,7 +268,12 @@ Tfrm_Ugyfel::Tfrm_Ugyfel(QWidget* parent) : MorzsaDialog("frm_Ugyfel", Placement
     stats->addWidget(m_total, 1, 1);
     stats->addWidget(new QLabel("utolsó rendelés", this), 2, 0);
     stats->addWidget(m_last, 2, 1);
+    return stats;
+}
 
+// The picture above OK and Cancel.
+QVBoxLayout* Tfrm_Ugyfel::buildCorner()
+{
     // One of three pictures: the second or the third with a chance of one in seven each.
     const int roll = int(QRandomGenerator::global()->bounded(7));
     m_picture = roll == 0 ? 1 : roll == 1 ? 2 : 0;
@@ -245,16 +285,12 @@ Tfrm_Ugyfel::Tfrm_Ugyfel(QWidget* parent) : MorzsaDialog("frm_Ugyfel", Placement
     auto* right = new QVBoxLayout;
     right->addWidget(m_image, 0, Qt::AlignRight);
     right->addLayout(buttons);
+    return right;
+}
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addLayout(stats);
-    bottom->addStretch(1);
-    bottom->addLayout(right);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(bottom);
-
+// Tab order in reading order; the address fields are tidied when left.
+void Tfrm_Ugyfel::setFieldOrder()
+{
     QWidget* order[] = {m_name,  m_card,   m_discount, m_company, m_blocked, m_postcode,
                         m_town,  m_district, m_street, m_kind,    m_house,   m_floor,
                         m_bell,  m_phone,  m_remark,   okButton(), cancelButton()};

@@ -6,9 +6,11 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QVBoxLayout;
 
 // Opens the customer form for a customer, or for a new one with -1, whose phone is then
 // `phone`. Returns the id of the saved customer, or -1 when the operator cancelled (or the
@@ -83,6 +85,13 @@ private:
     CustomerRecord m_loaded;
     std::optional<int> m_proposedCard;
     QWidget* m_current = nullptr;  // the field the operator is in
+
+    // The parts of the form, built once by the constructor.
+    void createFields();
+    QGridLayout* buildFieldGrid();
+    QGridLayout* buildStatistics();
+    QVBoxLayout* buildCorner();
+    void setFieldOrder();
 
     void showRecord(const CustomerRecord& record);
     QWidget* fieldOf(QObject* object) const;

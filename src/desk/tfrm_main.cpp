@@ -28,7 +28,7 @@
 #include "admin/tfrm_belep.h"
 #include "customers/customer_list.h"
 #include "desk/main_commands.h"
-#include "desk/startup.h"
+#include "desk/startup_ui.h"
 #include "desk/tfrm_nevjegy.h"
 #include "desk/tfrm_splash.h"
 #include "foundation/core/clock.h"
@@ -716,15 +716,7 @@ bool Tfrm_Main::searchKey(QLineEdit* search, QKeyEvent* key)
 
 bool Tfrm_Main::gridKey(QLineEdit* search, QKeyEvent* key)
 {
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const QString text = key->text().toLower();
-    if (text.size() != 1 || !StartsListSearch(text.at(0)))
-        return false;
-    search->setFocus(Qt::OtherFocusReason);
-    search->setText(text);
-    search->setCursorPosition(text.size());
-    return true;
+    return StartSearchWithKey(key, search);
 }
 
 bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event)

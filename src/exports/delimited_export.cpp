@@ -6,9 +6,23 @@
 
 namespace {
 
+// The chosen qualifier around the value, and the delimiter after it. A value holding the
+// delimiter, the qualifier or a line break would shift the columns of the row when read
+// back, so it is quoted whatever was chosen, with the quote inside doubled; so is, with
+// "Semmi", a value that starts with a double quote, which a reader would take for one.
+// Every other value is written exactly as chosen.
 QString Qualified(const QString& text, const DelimitedOptions& options)
 {
-    const QString q = options.qualifier.isNull() ? QString() : QString(options.qualifier);
+    const bool none = options.qualifier.isNull();
+    const QChar quote = none ? QLatin1Char('"') : options.qualifier;
+    const bool breaks = text.contains(options.delimiter) || text.contains(QLatin1Char('\n')) ||
+                        text.contains(QLatin1Char('\r')) || (none ? text.startsWith(quote) : text.contains(quote));
+    if (breaks) {
+        QString doubled = text;
+        doubled.replace(quote, QString(2, quote));
+        return quote + doubled + quote + options.delimiter;
+    }
+    const QString q = none ? QString() : QString(options.qualifier);
     return q + text + q + options.delimiter;
 }
 

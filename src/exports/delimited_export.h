@@ -17,8 +17,11 @@ struct DelimitedOptions {
 
 // The first line (empty without a header) and the line of one record, over the given
 // fields in the order given. Every field, the last one too, is followed by the delimiter.
-// Values are the plain text of the field and are not escaped: a delimiter or qualifier
-// inside a value stays as it is. Binary fields, and memo fields without multiLine, are "BLOB".
+// Values are the plain text of the field. One that holds the delimiter, the qualifier or a
+// line break is quoted and its quotes doubled, so that it reads back as one value (without
+// a qualifier: the double quote, also for a value that starts with one); the others are
+// written as they are.
+// Binary fields, and memo fields without multiLine, are "BLOB".
 QString DelimitedHeaderLine(const GridData& data, const std::vector<int>& fields, const DelimitedOptions& options);
 QString DelimitedRecordLine(const GridData& data, int row, const std::vector<int>& fields,
                             const DelimitedOptions& options);

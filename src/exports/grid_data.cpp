@@ -7,21 +7,6 @@
 
 namespace {
 
-bool IsNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The rows of a model; its columns are the fields.
 class ModelRowSource : public ReportSource {
 public:
@@ -66,6 +51,21 @@ private:
 
 }  // namespace
 
+bool IsNumberType(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
 GridData::GridData(std::shared_ptr<const ReportSource> rows, std::vector<GridColumn> columns)
     : m_rows(std::move(rows)), m_fields(m_rows->fieldNames()), m_columns(std::move(columns))
 {
@@ -80,7 +80,7 @@ GridData::GridData(std::shared_ptr<const ReportSource> rows, std::vector<GridCol
             for (int r = 0; r < m_rows->rowCount(); ++r) {
                 const QVariant v = m_rows->value(r, f);
                 if (v.isValid() && !v.isNull()) {
-                    if (IsNumber(v))
+                    if (IsNumberType(v.typeId()))
                         column.alignment = Qt::AlignRight;
                     break;
                 }
@@ -191,4 +191,20 @@ QString GridData::displayText(int row, int column) const
     if (m_display)
         return m_display(row, field);
     return FieldDisplayText(value(row, field), m_columns[size_t(column)].format);
+}
+
+QString GridData::shownText(int row, int field) const
+{
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        if (m_columnFields[c] == field)
+            return displayText(row, int(c));
+    return plainText(row, field);
+}
+
+QString GridData::fieldFormat(int field) const
+{
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        if (m_columnFields[c] == field)
+            return m_columns[c].format;
+    return QString();
 }

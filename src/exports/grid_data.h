@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/core/grid_columns.h"
 #include "foundation/report/report_source.h"
 
 class QAbstractItemModel;
@@ -28,18 +29,14 @@ struct GridColumn {
     int width = 64;  // pixels (or any unit shared with GridData::gridWidth)
 };
 
+// True for the value types that are numbers (integers and floating point).
+bool IsNumberType(int typeId);
+
 // How the delimited export treats a field.
 enum class GridFieldKind { Plain, Memo, Binary };
 
-// Roles a grid model may answer so that its view exports exactly as it shows:
-// headerData(section, Horizontal, GridRole::Field) the field name (else the caption),
-// headerData(..., GridRole::Format) the display format (used for totals).
-// Cells: Qt::DisplayRole is the shown text, Qt::EditRole the raw value (else the shown text),
-// Qt::TextAlignmentRole the alignment.
-namespace GridRole {
-inline constexpr int Field = Qt::UserRole + 0x4701;
-inline constexpr int Format = Qt::UserRole + 0x4702;
-}  // namespace GridRole
+// The roles a grid model answers for the exports (GridRole) are the lists' own,
+// foundation/core/grid_columns.h.
 
 class GridData {
 public:
@@ -75,6 +72,16 @@ public:
     // What the grid shows in the cell: the value with the column's display format.
     QString displayText(int row, int column) const;
 
+    // The text the grid shows for a field: through the column showing it, else the plain
+    // text in the grid's default form.
+    QString shownText(int row, int field) const;
+    // The display format of the column showing the field, empty when none or no column.
+    QString fieldFormat(int field) const;
+
+    // What the export is called (the list window's title); names the worksheet.
+    QString title() const { return m_title; }
+    void setTitle(const QString& title) { m_title = title; }
+
     // Shown text supplier for sources whose display is their own (a model's DisplayRole).
     using DisplaySupplier = std::function<QString(int row, int field)>;
     void setDisplaySupplier(DisplaySupplier supplier) { m_display = std::move(supplier); }
@@ -88,4 +95,5 @@ private:
     std::vector<int> m_columnFields;
     int m_gridWidth = 0;
     DisplaySupplier m_display;
+    QString m_title;
 };

@@ -21,6 +21,7 @@ GridData GridDataFromView(const QTableView* view)
     }
     GridData data = GridData::FromModel(view->model(), visible, widths);
     data.setGridWidth(view->width());
+    data.setTitle(view->window()->windowTitle());
     return data;
 }
 

@@ -138,7 +138,18 @@ QByteArray GridHtmlBytes(const QStringList& lines)
     QString text;
     for (const QString& line : lines)
         text += line + QLatin1String("\r\n");
-    return ToWin1250(text);
+    // A character the code page cannot hold goes as its character reference, which every
+    // browser shows, instead of "?".
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (char32_t ch : text.toUcs4()) {
+        const int b = Win1250Byte(ch);
+        if (b >= 0)
+            bytes.append(char(b));
+        else
+            bytes.append("&#" + QByteArray::number(quint32(ch)) + ';');
+    }
+    return bytes;
 }
 
 bool WriteGridHtml(const GridData& grid, const QString& path, const QString& title, const QString& subtitle,

@@ -14,7 +14,8 @@ QStringList GridHtmlLines(const GridData& grid, const QString& title, const QStr
                           const QString& totals, const QDateTime& now,
                           const std::function<void(int rows)>& progress = {});
 
-// The page as the file holds it: Windows-1250, CRLF after every line.
+// The page as the file holds it: Windows-1250, CRLF after every line; a character outside
+// the code page as its numeric character reference ("&#241;" for ñ).
 QByteArray GridHtmlBytes(const QStringList& lines);
 
 // "<", ">", "&" and quotes as entities: values come from the data (a customer's name) and

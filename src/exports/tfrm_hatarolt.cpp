@@ -72,7 +72,27 @@ Tfrm_Hatarolt::Tfrm_Hatarolt(const GridData& data, const QString& fileName, QWid
 {
     setWindowTitle(QStringLiteral("Határolt szöveg export"));
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buildFileRow(fileName));
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(buildFieldList(), 1);
+    middle->addLayout(buildChoices());
+    layout->addLayout(middle, 1);
+    buildOptionChecks(layout);
 
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setRange(0, qMax(1, data.rowCount()));
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    layout->addWidget(m_progress);
+
+    layout->addLayout(buildButtons());
+    m_start->setFocus();
+}
+
+// "Filenév": the given file or File001.csv in the documents folder, and the browse button.
+QHBoxLayout* Tfrm_Hatarolt::buildFileRow(const QString& fileName)
+{
     auto* fileLabel = new QLabel(QStringLiteral("Filenév"), this);
     fileLabel->setObjectName(QStringLiteral("lblFilenev"));
     const QString proposed =
@@ -86,21 +106,25 @@ Tfrm_Hatarolt::Tfrm_Hatarolt(const GridData& data, const QString& fileName, QWid
     m_browse = new QPushButton(QStringLiteral("..."), this);
     m_browse->setObjectName(QStringLiteral("btnTalloz"));
     m_browse->setFixedWidth(AverageCharWidth(font()) * 5);
+    connect(m_browse, &QPushButton::clicked, this, &Tfrm_Hatarolt::browse);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(fileLabel);
     fileRow->addWidget(m_file, 1);
     fileRow->addWidget(m_browse);
-    layout->addLayout(fileRow);
+    return fileRow;
+}
 
-    auto* middle = new QHBoxLayout;
+// Every field of the data, checked, with "összes" and "egyik sem" below.
+QVBoxLayout* Tfrm_Hatarolt::buildFieldList()
+{
     auto* fieldColumn = new QVBoxLayout;
     m_fields = new QListWidget(this);
     m_fields->setObjectName(QStringLiteral("lstMezok"));
-    for (int f = 0; f < data.fieldCount(); ++f) {
-        auto* item = new QListWidgetItem(data.fieldLabel(f), m_fields);
+    for (int f = 0; f < m_data.fieldCount(); ++f) {
+        auto* item = new QListWidgetItem(m_data.fieldLabel(f), m_fields);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
-        item->setToolTip(data.fieldNames().value(f));
+        item->setToolTip(m_data.fieldNames().value(f));
     }
     m_fields->setMinimumHeight(AverageCharWidth(font()) * 20);
     fieldColumn->addWidget(m_fields, 1);
@@ -108,12 +132,17 @@ Tfrm_Hatarolt::Tfrm_Hatarolt(const GridData& data, const QString& fileName, QWid
     all->setObjectName(QStringLiteral("btnOsszes"));
     auto* none = new QPushButton(QStringLiteral("egyik sem"), this);
     none->setObjectName(QStringLiteral("btnEgyikSem"));
+    connect(all, &QPushButton::clicked, this, [this] { checkAll(true); });
+    connect(none, &QPushButton::clicked, this, [this] { checkAll(false); });
     auto* checkRow = new QHBoxLayout;
     checkRow->addWidget(all);
     checkRow->addWidget(none);
     fieldColumn->addLayout(checkRow);
-    middle->addLayout(fieldColumn, 1);
+    return fieldColumn;
+}
 
+QVBoxLayout* Tfrm_Hatarolt::buildChoices()
+{
     auto* choices = new QVBoxLayout;
     m_delimiter = new QButtonGroup(this);
     choices->addWidget(RadioGroup(this, QStringLiteral("rgHatarolo"), QStringLiteral("Határoló karakter"), Delimiters(),
@@ -122,9 +151,11 @@ Tfrm_Hatarolt::Tfrm_Hatarolt(const GridData& data, const QString& fileName, QWid
     choices->addWidget(RadioGroup(this, QStringLiteral("rgSzovegjelolo"), QStringLiteral("Szövegjelölő"), Qualifiers(),
                                   m_qualifier, 2));
     choices->addStretch(1);
-    middle->addLayout(choices);
-    layout->addLayout(middle, 1);
+    return choices;
+}
 
+void Tfrm_Hatarolt::buildOptionChecks(QVBoxLayout* layout)
+{
     auto check = [this, layout](const char* name, const QString& caption) {
         auto* box = new QCheckBox(caption, this);
         box->setObjectName(QString::fromLatin1(name));
@@ -135,14 +166,11 @@ Tfrm_Hatarolt::Tfrm_Hatarolt(const GridData& data, const QString& fileName, QWid
     m_fieldNames = check("chkMezonevek", QStringLiteral("Eredeti mezőneveket használja (nem a megjelenített neveket)"));
     m_noHeader = check("chkNincsFejlec", QStringLiteral("Fejléc nem kell (az első sorban)"));
     m_openAfter = check("chkMegnyit", QStringLiteral("Export után megnyitás"));
+}
 
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progress->setRange(0, qMax(1, data.rowCount()));
-    m_progress->setValue(0);
-    m_progress->setTextVisible(false);
-    layout->addWidget(m_progress);
-
+// "Export indítás" (the default), "Megállít" (only while exporting) and "Bezár".
+QHBoxLayout* Tfrm_Hatarolt::buildButtons()
+{
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_start = new QPushButton(QStringLiteral("Export indítás"), this);
@@ -155,16 +183,11 @@ Tfrm_Hatarolt::Tfrm_Hatarolt(const GridData& data, const QString& fileName, QWid
     buttons->addWidget(m_start);
     buttons->addWidget(m_stop);
     buttons->addWidget(m_close);
-    layout->addLayout(buttons);
     setOkButton(m_start);
-
-    connect(m_browse, &QPushButton::clicked, this, &Tfrm_Hatarolt::browse);
-    connect(all, &QPushButton::clicked, this, [this] { checkAll(true); });
-    connect(none, &QPushButton::clicked, this, [this] { checkAll(false); });
     connect(m_start, &QPushButton::clicked, this, &Tfrm_Hatarolt::startExport);
     connect(m_stop, &QPushButton::clicked, this, [this] { m_stopRequested = true; });
     connect(m_close, &QPushButton::clicked, this, &Tfrm_Hatarolt::reject);
-    m_start->setFocus();
+    return buttons;
 }
 
 DelimitedOptions Tfrm_Hatarolt::options() const

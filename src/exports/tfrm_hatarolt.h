@@ -7,10 +7,12 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QHBoxLayout;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+class QVBoxLayout;
 
 // Delimited text export of a dataset (or a worksheet for ".xls"/".xlsx" names).
 class Tfrm_Hatarolt : public MorzsaDialog {
@@ -44,6 +46,13 @@ public slots:
     void reject() override;  // while exporting: stops instead of closing
 
 private:
+    // The parts of the dialog, built once by the constructor.
+    QHBoxLayout* buildFileRow(const QString& fileName);
+    QVBoxLayout* buildFieldList();
+    QVBoxLayout* buildChoices();
+    void buildOptionChecks(QVBoxLayout* layout);
+    QHBoxLayout* buildButtons();
+
     void startExport();
     bool exportDelimited(const QString& path);
     bool exportSpreadsheet(const QString& path);

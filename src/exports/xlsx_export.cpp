@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -32,6 +34,68 @@ bool InExcelRange(const QDate& date)
     return date.isValid() && date.year() >= 1900 && date.year() <= 9999;
 }
 
+// The sheet's name: the export's title, else the file's name, without the characters a
+// sheet name may not hold and within its 31 characters.
+QString SheetName(lxw_workbook* workbook, const GridData& data, const QString& path)
+{
+    QString name = data.title().trimmed();
+    if (name.isEmpty())
+        name = QFileInfo(path).completeBaseName();
+    for (QChar& c : name)
+        if (QStringLiteral("[]:*?/\\").contains(c) || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    name = name.left(31);
+    while (name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\'')))
+        name = name.startsWith(QLatin1Char('\'')) ? name.mid(1) : name.chopped(1);
+    name = name.trimmed();
+    if (name.isEmpty() || workbook_validate_sheet_name(workbook, name.toUtf8().constData()) != LXW_NO_ERROR)
+        name = QStringLiteral("Munka1");
+    return name;
+}
+
+// How the grid shows a value, as a spreadsheet format: the column's mask or the grid's
+// default form of dates and times. A grouped amount ("### ### ##0") takes the
+// spreadsheet's grouping, which a Hungarian spreadsheet shows with spaces. Empty: none.
+QString SheetFormat(int type, const QString& mask)
+{
+    if (IsNumberType(type)) {
+        if (!mask.contains(QLatin1Char('#')) && !mask.contains(QLatin1Char('0')))
+            return QString();
+        const qsizetype point = mask.indexOf(QLatin1Char('.'));
+        QString whole = point < 0 ? mask : mask.left(point);
+        const QString decimals = point < 0 ? QString() : mask.mid(point + 1);
+        const bool grouped = whole.trimmed().contains(QLatin1Char(' ')) || whole.contains(QLatin1Char(','));
+        whole = grouped ? QStringLiteral("#,##0") : whole.remove(QLatin1Char(' '));
+        return decimals.isEmpty() ? whole : whole + QLatin1Char('.') + decimals;
+    }
+    QString format = mask;
+    if (format.isEmpty()) {
+        switch (type) {
+        case QMetaType::QDate:
+            return QStringLiteral("yyyy. mm. dd.");
+        case QMetaType::QTime:
+            return QStringLiteral("h:mm:ss");
+        case QMetaType::QDateTime:
+            return QStringLiteral("yyyy. mm. dd. h:mm:ss");
+        default:
+            return QString();
+        }
+    }
+    // The grid's masks write minutes as "nn".
+    return format.replace(QStringLiteral("nn"), QStringLiteral("mm"), Qt::CaseInsensitive);
+}
+
+// The width a column needs for its heading (bold 13 point) and its shown texts, in
+// characters of the sheet's standard type, within a sensible maximum.
+double ColumnWidth(const GridData& data, int field)
+{
+    double widest = data.fieldLabel(field).size() * 1.3;
+    for (int r = 0; r < data.rowCount(); ++r)
+        for (const QString& line : data.shownText(r, field).split(QLatin1Char('\n')))
+            widest = qMax(widest, double(line.size()));
+    return qBound(8.0, widest + 2, 60.0);
+}
+
 }  // namespace
 
 bool WriteXlsx(const GridData& data, const std::vector<int>& fields, const QString& path, QString* error,
@@ -52,29 +116,38 @@ bool WriteXlsx(const GridData& data, const std::vector<int>& fields, const QStri
             *error = QStringLiteral("A munkafüzet nem hozható létre.");
         return false;
     }
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, SheetName(workbook, data, path).toUtf8().constData());
 
     lxw_format* heading = workbook_add_format(workbook);
     format_set_bold(heading);
     format_set_font_name(heading, "Arial");
     format_set_font_size(heading, 13);
-    lxw_format* dateFormat = workbook_add_format(workbook);
-    format_set_num_format(dateFormat, "yyyy.mm.dd");
-    lxw_format* timeFormat = workbook_add_format(workbook);
-    format_set_num_format(timeFormat, "hh:mm:ss");
-    lxw_format* stampFormat = workbook_add_format(workbook);
-    format_set_num_format(stampFormat, "yyyy.mm.dd hh:mm:ss");
+    // One format per display format, made when first needed.
+    QHash<QString, lxw_format*> formats;
+    const auto formatFor = [&](int type, int field) -> lxw_format* {
+        const QString code = SheetFormat(type, data.fieldFormat(field));
+        if (code.isEmpty())
+            return nullptr;
+        lxw_format*& format = formats[code];
+        if (!format) {
+            format = workbook_add_format(workbook);
+            format_set_num_format(format, code.toUtf8().constData());
+        }
+        return format;
+    };
 
     lxw_error failed = LXW_NO_ERROR;
     auto keep = [&failed](lxw_error e) {
         if (failed == LXW_NO_ERROR && e != LXW_NO_ERROR)
             failed = e;
     };
+    if (!sheet)
+        keep(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
 
-    for (size_t c = 0; c < fields.size(); ++c) {
+    for (size_t c = 0; c < fields.size() && failed == LXW_NO_ERROR; ++c) {
         const QString label = data.fieldLabel(fields[c]);
         keep(worksheet_write_string(sheet, 0, lxw_col_t(c), label.toUtf8().constData(), heading));
-        keep(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), qMax(10, int(label.size()) + 4), nullptr));
+        keep(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), ColumnWidth(data, fields[c]), nullptr));
     }
 
     const int rows = data.rowCount();
@@ -90,37 +163,45 @@ bool WriteXlsx(const GridData& data, const std::vector<int>& fields, const QStri
                 keep(worksheet_write_string(sheet, row, col, "BLOB", nullptr));
                 continue;
             }
+            // A date the spreadsheet cannot hold (before 1900) is written as the grid shows it.
+            const auto shown = [&] {
+                keep(worksheet_write_string(sheet, row, col, data.shownText(r, f).toUtf8().constData(), nullptr));
+            };
+            if (IsNumberType(v.typeId())) {
+                keep(worksheet_write_number(sheet, row, col, v.toDouble(), formatFor(v.typeId(), f)));
+                continue;
+            }
             switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Double:
-            case QMetaType::Float:
-                keep(worksheet_write_number(sheet, row, col, v.toDouble(), nullptr));
-                break;
             case QMetaType::Bool:
                 keep(worksheet_write_boolean(sheet, row, col, v.toBool(), nullptr));
                 break;
             case QMetaType::QDate:
                 if (InExcelRange(v.toDate())) {
                     lxw_datetime dt = ToLxw(v.toDate(), QTime());
-                    keep(worksheet_write_datetime(sheet, row, col, &dt, dateFormat));
+                    keep(worksheet_write_datetime(sheet, row, col, &dt, formatFor(QMetaType::QDate, f)));
+                } else {
+                    shown();
                 }
                 break;
             case QMetaType::QTime: {
                 lxw_datetime dt = ToLxw(QDate(), v.toTime());
-                keep(worksheet_write_datetime(sheet, row, col, &dt, timeFormat));
+                keep(worksheet_write_datetime(sheet, row, col, &dt, formatFor(QMetaType::QTime, f)));
                 break;
             }
             case QMetaType::QDateTime:
                 if (InExcelRange(v.toDateTime().date())) {
                     lxw_datetime dt = ToLxw(v.toDateTime().date(), v.toDateTime().time());
-                    keep(worksheet_write_datetime(sheet, row, col, &dt, stampFormat));
+                    keep(worksheet_write_datetime(sheet, row, col, &dt, formatFor(QMetaType::QDateTime, f)));
+                } else {
+                    shown();
                 }
                 break;
-            default:
-                keep(worksheet_write_string(sheet, row, col, data.plainText(r, f).toUtf8().constData(), nullptr));
+            default: {
+                // A cell breaks its lines with LF alone; a CR would stay in the cell as "_x000D_".
+                QString text = data.plainText(r, f);
+                text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+                keep(worksheet_write_string(sheet, row, col, text.toUtf8().constData(), nullptr));
+            }
             }
         }
         if (progress)

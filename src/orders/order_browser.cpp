@@ -5,25 +5,30 @@
 
 #include "foundation/core/helpers.h"
 #include "foundation/report/report_layout.h"
-#include "exports/grid_data.h"
 
 namespace {
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 }  // namespace
 
-const std::vector<BrowserColumn>& BrowserColumns(BrowserKind kind)
+const std::vector<ListColumn>& BrowserColumns(BrowserKind kind)
 {
     // Fields the grid does not show keep their names as captions (the delimited export
     // writes every field).
-    static const std::vector<BrowserColumn> orders = {
-        {"datum", "Dátum", "yyyy.mm.dd", 20},     {"rendel", "rendel", "000", 0, kRight},
-        {"ugyfel_nev", "Ügyfél", nullptr, 40},     {"futar", "futar", nullptr, 0},
-        {"futar_nev", "Futár", nullptr, 25},       {"sumar", "Ár", "### ### ##0", 15, kRight},
+    static const std::vector<ListColumn> orders = {
+        {"datum", "Dátum", 0.20, Qt::AlignLeft, "yyyy.mm.dd"},
+        {"rendel", "rendel", 0, kRight, "000"},
+        {"ugyfel_nev", "Ügyfél", 0.40},
+        {"futar", "futar", 0},
+        {"futar_nev", "Futár", 0.25},
+        {"sumar", "Ár", 0.15, kRight, "### ### ##0"},
     };
-    static const std::vector<BrowserColumn> singleItem = {
-        {"datum", "Dátum", "yyyy.mm.dd", 15},      {"rendel", "Sorszám", "000", 10, kRight},
-        {"ugyfel_nev", "Ügyfél", nullptr, 40},     {"futar", "futar", nullptr, 0},
-        {"futar_nev", "Futár", nullptr, 20},       {"sumar", "Ár", "######0", 15, kRight},
+    static const std::vector<ListColumn> singleItem = {
+        {"datum", "Dátum", 0.15, Qt::AlignLeft, "yyyy.mm.dd"},
+        {"rendel", "Sorszám", 0.10, kRight, "000"},
+        {"ugyfel_nev", "Ügyfél", 0.40},
+        {"futar", "futar", 0},
+        {"futar_nev", "Futár", 0.20},
+        {"sumar", "Ár", 0.15, kRight, "######0"},
     };
     return kind == BrowserKind::Orders ? orders : singleItem;
 }
@@ -34,7 +39,10 @@ int BrowserWidthReserve(BrowserKind kind)
 }
 
 OrderBrowserModel::OrderBrowserModel(BrowserKind kind, QObject* parent)
-    : QAbstractTableModel(parent), m_kind(kind), m_sql(InitialSql(kind)), m_rows(std::make_unique<Query>(HelperConnection()))
+    : QAbstractTableModel(parent),
+      m_kind(kind),
+      m_sql(InitialSql(kind)),
+      m_rows(std::make_unique<Query>(HelperConnection()))
 {
 }
 
@@ -57,8 +65,9 @@ QString OrderBrowserModel::InitialSql(BrowserKind kind)
     if (single)
         lines << QStringLiteral(" JOIN rendeles_sor ON (rendeles.rendeles = rendeles_sor.rendeles)");
     lines << QStringLiteral("WHERE rendeles.rendeles > 0")
-          << QStringLiteral("GROUP BY rendeles.dat_kiadva, rendeles.ssz, ugyfel.ugyfel_nev, rendeles.futar, "
-                            "futar.futar_nev")
+          << QStringLiteral(
+                 "GROUP BY rendeles.dat_kiadva, rendeles.ssz, ugyfel.ugyfel_nev, rendeles.futar, "
+                 "futar.futar_nev")
           << QStringLiteral("ORDER BY 1,2;");
     return lines.join(QLatin1Char('\n'));
 }
@@ -76,8 +85,9 @@ QString OrderBrowserModel::SearchCondition(const QString& typed)
 {
     if (typed.isEmpty())
         return QString();
-    return QStringLiteral(" AND ((UPPER(ugyfel_nev) LIKE :keres) OR (UPPER(futar) LIKE :keres) OR "
-                          "(UPPER(futar_nev) LIKE :keres))");
+    return QStringLiteral(
+        " AND ((UPPER(ugyfel_nev) LIKE :keres) OR (UPPER(futar) LIKE :keres) OR "
+        "(UPPER(futar_nev) LIKE :keres))");
 }
 
 QString OrderBrowserModel::SearchPattern(const QString& typed)
@@ -146,8 +156,8 @@ void OrderBrowserModel::open()
         endResetModel();
         throw;
     }
-    for (const BrowserColumn& c : BrowserColumns(m_kind))
-        m_queryColumn.push_back(m_rows->fieldIndex(QString::fromLatin1(c.field)));
+    for (const ListColumn& c : BrowserColumns(m_kind))
+        m_queryColumn.push_back(m_rows->fieldIndex(c.fieldName()));
     m_rows->first();
     endResetModel();
 }
@@ -158,14 +168,6 @@ void OrderBrowserModel::close()
     m_rows = std::make_unique<Query>(HelperConnection());
     m_queryColumn.clear();
     endResetModel();
-}
-
-void OrderBrowserModel::setHighlighted(std::vector<int> columns, const QColor& colour)
-{
-    m_highlighted = std::move(columns);
-    m_highlight = colour;
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
 }
 
 int OrderBrowserModel::columnOf(const QString& field) const
@@ -198,20 +200,17 @@ QVariant OrderBrowserModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || size_t(index.column()) >= m_queryColumn.size())
         return {};
-    const BrowserColumn& column = BrowserColumns(m_kind)[size_t(index.column())];
+    const ListColumn& column = BrowserColumns(m_kind)[size_t(index.column())];
     const int q = m_queryColumn[size_t(index.column())];
     switch (role) {
     case Qt::DisplayRole:
-        return q < 0 ? QString() : FieldDisplayText(m_rows->value(index.row(), q), QString::fromLatin1(column.format));
+        return q < 0 ? QString()
+                     : FieldDisplayText(m_rows->value(index.row(), q),
+                                        column.format ? QString::fromLatin1(column.format) : QString());
     case Qt::EditRole:
         return q < 0 ? QVariant() : m_rows->value(index.row(), q);
     case Qt::TextAlignmentRole:
         return int(column.alignment | Qt::AlignVCenter);
-    case Qt::BackgroundRole:
-        for (int c : m_highlighted)
-            if (c == index.column())
-                return m_highlight;
-        return {};
     default:
         return {};
     }
@@ -222,17 +221,8 @@ QVariant OrderBrowserModel::headerData(int section, Qt::Orientation orientation,
     const auto& columns = BrowserColumns(m_kind);
     if (orientation != Qt::Horizontal || section < 0 || size_t(section) >= columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
-    const BrowserColumn& column = columns[size_t(section)];
-    switch (role) {
-    case Qt::DisplayRole:
-        return QString::fromUtf8(column.title);
-    case GridRole::Field:
-        return QString::fromLatin1(column.field);
-    case GridRole::Format:
-        return column.format ? QString::fromLatin1(column.format) : QString();
-    case Qt::TextAlignmentRole:
+    const ListColumn& column = columns[size_t(section)];
+    if (role == Qt::TextAlignmentRole)
         return int(column.alignment | Qt::AlignVCenter);
-    default:
-        return {};
-    }
+    return ListColumnHeader(column, role);
 }

@@ -1,11 +1,11 @@
 #pragma once
 #include <QAbstractTableModel>
-#include <QColor>
 #include <QDate>
 #include <QString>
 #include <memory>
 #include <vector>
 
+#include "foundation/core/grid_columns.h"
 #include "foundation/engine/query.h"
 
 // The orders handed to couriers in a period, for the order browser (every order with its
@@ -15,17 +15,9 @@
 
 enum class BrowserKind { Orders, SingleItem };
 
-// A field of the browser's rows as a grid shows it.
-struct BrowserColumn {
-    const char* field;
-    const char* title;   // UTF-8
-    const char* format;  // display format, or nullptr
-    int share;           // per cent of the grid width less the reserve; 0: not shown
-    Qt::Alignment alignment = Qt::AlignLeft;
-};
-
-// Every field of the rows, in the statement's order; the model's columns are these.
-const std::vector<BrowserColumn>& BrowserColumns(BrowserKind kind);
+// Every field of the rows, in the statement's order; the model's columns are these. A
+// share of 0: not shown.
+const std::vector<ListColumn>& BrowserColumns(BrowserKind kind);
 // Pixels of the grid's width that are not shared out among the columns.
 int BrowserWidthReserve(BrowserKind kind);
 
@@ -73,8 +65,6 @@ public:
     Query& query() { return *m_rows; }
     const Query& query() const { return *m_rows; }
 
-    // Columns painted in the sort colour (the window sets the colour).
-    void setHighlighted(std::vector<int> columns, const QColor& colour);
     int columnOf(const QString& field) const;  // -1
     QVariant field(int row, const QString& name) const;
 
@@ -95,8 +85,6 @@ private:
     QString m_sql;
     std::unique_ptr<Query> m_rows;
     std::vector<int> m_queryColumn;  // model column -> query column
-    std::vector<int> m_highlighted;
-    QColor m_highlight;
 
     QString condition() const;
 };

@@ -4,19 +4,19 @@
 
 #include <functional>
 
-#include "foundation/ui/command_registry.h"
-#include "foundation/ui/delete_password.h"
+#include "couriers/tfrm_futarvalaszt.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/helpers.h"
-#include "foundation/core/settings.h"
 #include "foundation/core/services.h"
-#include "foundation/engine/sql_error.h"
+#include "foundation/core/settings.h"
+#include "foundation/ui/command_registry.h"
+#include "foundation/ui/delete_password.h"
+#include "foundation/ui/guarded.h"
 #include "foundation/ui/input_dialogs.h"
 #include "foundation/ui/messages.h"
 #include "orders/hold_release_ui.h"
 #include "orders/order_lifecycle.h"
 #include "orders/tfrm_cikkszamvalaszt.h"
-#include "couriers/tfrm_futarvalaszt.h"
 #include "orders/tfrm_rendel.h"
 #include "orders/tfrm_rendelbong.h"
 #include "orders/tfrm_rendelbong1etel.h"
@@ -32,19 +32,6 @@ void OpenOrderForm(int ugyfel, int rendeles, QWidget* parent)
         EnterOrder(ugyfel, rendeles, parent);
 }
 
-// Runs a step of a command; a failing statement ends it with the engine's message.
-template <class Step>
-bool Run(QWidget* parent, Step&& step)
-{
-    try {
-        step();
-        return true;
-    } catch (const SqlError& e) {
-        ShowError(e.message(), parent);
-        return false;
-    }
-}
-
 OrderCommandResult Reload()
 {
     OrderCommandResult result;
@@ -57,7 +44,7 @@ OrderCommandResult Reload()
 std::optional<OrderFlags> CurrentFlags(int rendeles, QWidget* parent, bool* failed)
 {
     std::optional<OrderFlags> flags;
-    *failed = !Run(parent, [&] { flags = ReadOrderFlags(rendeles); });
+    *failed = !Guarded(parent, [&] { flags = ReadOrderFlags(rendeles); });
     if (flags && flags->storno)
         flags.reset();
     return flags;
@@ -67,8 +54,7 @@ std::optional<OrderFlags> CurrentFlags(int rendeles, QWidget* parent, bool* fail
 // command returns: nothing after a failed read or a refusal (shown), a reload for an order
 // cancelled or removed meanwhile.
 std::optional<OrderFlags> AllowedFlags(int rendeles, QWidget* parent,
-                                       const std::function<QString(const OrderFlags&)>& refusal,
-                                       OrderCommandResult* stop)
+                                       const std::function<QString(const OrderFlags&)>& refusal, OrderCommandResult* stop)
 {
     *stop = {};
     bool failed = false;
@@ -91,18 +77,18 @@ std::optional<OrderFlags> AllowedFlags(int rendeles, QWidget* parent,
 // declined its question has said why, and the refusal is left without a text.
 bool RunStep(int rendeles, QWidget* parent, const std::function<StepResult()>& step, StepResult* result)
 {
-    if (!Run(parent, [&] { *result = step(); }))
+    if (!Guarded(parent, [&] { *result = step(); }))
         return false;
     if (!result->held)
         return true;
     bool released = false;
-    if (!Run(parent, [&] { released = OfferHoldRelease(rendeles, result->refusal, parent); }))
+    if (!Guarded(parent, [&] { released = OfferHoldRelease(rendeles, result->refusal, parent); }))
         return false;
     if (!released) {
         result->refusal.clear();
         return true;
     }
-    return Run(parent, [&] { *result = step(); });
+    return Guarded(parent, [&] { *result = step(); });
 }
 
 // What a step that re-checked the order inside its transaction leaves to do.
@@ -124,7 +110,7 @@ OrderCommandResult NewOrderCommand(int ugyfel, QWidget* parent)
         return result;
     result.clearCustomerSearch = true;
     bool blocked = false;
-    if (!Run(parent, [&] { blocked = IsCustomerBlocked(ugyfel); }))
+    if (!Guarded(parent, [&] { blocked = IsCustomerBlocked(ugyfel); }))
         return result;
     if (blocked) {
         ShowError(OrderText::Blocked, parent);
@@ -132,7 +118,7 @@ OrderCommandResult NewOrderCommand(int ugyfel, QWidget* parent)
     }
     OpenOrderForm(ugyfel, -1, parent);
     result.reloadOrders = true;
-    Run(parent, [&] { result.currentOrder = QueryInt(QStringLiteral("SELECT MAX(rendeles) FROM rendeles;"), 0); });
+    Guarded(parent, [&] { result.currentOrder = QueryInt(QStringLiteral("SELECT MAX(rendeles) FROM rendeles;"), 0); });
     return result;
 }
 
@@ -172,16 +158,17 @@ OrderCommandResult HandOverCommand(int rendeles, QWidget* parent)
     if (reassignment && !AskYesNo(OrderText::AskReassign, OrderText::Confirm, parent))
         return {};
     QString futar;
-    if (!Run(parent, [&] { futar = ChooseCourier(parent); }) || futar.isEmpty())
+    if (!Guarded(parent, [&] { futar = ChooseCourier(parent); }) || futar.isEmpty())
         return {};
 
     StepResult step;
-    if (!RunStep(rendeles, parent, [&] { return HandOverOrder(rendeles, futar, reassignment); }, &step))
+    if (!RunStep(
+            rendeles, parent, [&] { return HandOverOrder(rendeles, futar, reassignment); }, &step))
         return {};
     const OrderCommandResult result = AfterStep(step, parent);
     // Printed after the hand-over is stored, so a preview left open holds no lock.
     if (step.outcome == StepOutcome::Done && Beall.FutarUtanNyom)
-        Run(parent, [&] { PrintCustomerReceipt(rendeles, 1, parent); });
+        Guarded(parent, [&] { PrintCustomerReceipt(rendeles, 1, parent); });
     return result;
 }
 
@@ -205,10 +192,11 @@ OrderCommandResult ChangeCourierCommand(int rendeles, QWidget* parent)
     if (!AskDeletePassword(parent))
         return {};
     QString futar;
-    if (!Run(parent, [&] { futar = ChooseCourier(parent); }) || futar.isEmpty())
+    if (!Guarded(parent, [&] { futar = ChooseCourier(parent); }) || futar.isEmpty())
         return {};
     StepResult step;
-    if (!RunStep(rendeles, parent, [&] { return ChangeOrderCourier(rendeles, futar, Beall.lehetstorno); }, &step))
+    if (!RunStep(
+            rendeles, parent, [&] { return ChangeOrderCourier(rendeles, futar, Beall.lehetstorno); }, &step))
         return {};
     return AfterStep(step, parent);
 }
@@ -226,7 +214,8 @@ OrderCommandResult CancelOrderCommand(int rendeles, QWidget* parent)
     if (!AskYesNo(OrderText::AskCancel, OrderText::Confirm, parent))
         return {};
     StepResult step;
-    if (!RunStep(rendeles, parent, [&] { return CancelOrder(rendeles, Beall.lehetstorno); }, &step))
+    if (!RunStep(
+            rendeles, parent, [&] { return CancelOrder(rendeles, Beall.lehetstorno); }, &step))
         return {};
     return AfterStep(step, parent);
 }
@@ -235,7 +224,7 @@ void ReprintCommand(int rendeles, QWidget* parent)
 {
     if (rendeles < 0)
         return;
-    Run(parent, [&] { PrintCustomerReceipt(rendeles, 1, parent); });
+    Guarded(parent, [&] { PrintCustomerReceipt(rendeles, 1, parent); });
 }
 
 void OrderBrowserCommand(QWidget* parent)
@@ -257,7 +246,7 @@ void SingleItemBrowserCommand(QWidget* parent)
         return;
     ItemRecord item;
     bool picked = false;
-    if (!Run(parent, [&] { picked = PickItem(QString(), &item, parent); }) || !picked)
+    if (!Guarded(parent, [&] { picked = PickItem(QString(), &item, parent); }) || !picked)
         return;
     ShowSingleItemBrowser(item.cikkszam, item.cikkszam_nev, from, to, parent);
 }

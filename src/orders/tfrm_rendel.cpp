@@ -123,6 +123,41 @@ Tfrm_Rendel::Tfrm_Rendel(QWidget* parent)
     // Enter belongs to the grid and the fields below; Esc is "Mégsem".
     behaviour()->setOptions(WindowBehaviour::SkyBlueFocus);
 
+    createActions();
+    QToolBar* toolBar = buildToolBar("tbParancsok", {"aUj", "aTorol", "aTortenet", "aNyomtat", "aMegsem"});
+    QToolBar* lineBar = buildToolBar("tbSor", {"aSzerkeszt1", "aSzerkeszt2", "aSzerkeszt3"});
+    QGroupBox* headerBox = buildHeaderBox();
+    buildLineGrid();
+    QWidget* panel = buildSidePanel();
+    QStatusBar* status = buildStatusBar();
+
+    m_holdTimer = new QTimer(this);
+    m_holdTimer->setObjectName(QStringLiteral("tmrZarolas"));
+    m_holdTimer->setInterval(kHoldRenewSeconds * 1000);
+    connect(m_holdTimer, &QTimer::timeout, this, &Tfrm_Rendel::renewHold);
+
+    auto* left = new QVBoxLayout;
+    left->setSpacing(2);
+    left->addWidget(headerBox);
+    left->addWidget(lineBar);
+    left->addWidget(m_grid, 1);
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(4, 0, 0, 0);
+    body->addLayout(left, 1);
+    body->addWidget(panel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(toolBar);
+    layout->addLayout(body, 1);
+    layout->addWidget(status);
+
+    setMinimumWidth(671);
+    resize(860, 560);
+}
+
+void Tfrm_Rendel::createActions()
+{
     QAction* aUj = makeAction("aUj", QStringLiteral("Új tétel"), QKeySequence(Qt::Key_Insert));
     QAction* aTorol = makeAction("aTorol", QStringLiteral("Sor törlése"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
     QAction* aSzerkeszt1 = makeAction("aSzerkeszt1", QStringLiteral("Mennyiség"), QKeySequence(Qt::Key_F2));
@@ -141,20 +176,21 @@ Tfrm_Rendel::Tfrm_Rendel(QWidget* parent)
     connect(aTortenet, &QAction::triggered, this, &Tfrm_Rendel::showHistory);
     connect(aNyomtat, &QAction::triggered, this, &Tfrm_Rendel::closeOrder);
     connect(aMegsem, &QAction::triggered, this, &QDialog::reject);
+}
 
-    auto* toolBar = new QToolBar(this);
-    toolBar->setObjectName(QStringLiteral("tbParancsok"));
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (QAction* a : {aUj, aTorol, aTortenet, aNyomtat, aMegsem})
-        toolBar->addAction(a);
+QToolBar* Tfrm_Rendel::buildToolBar(const char* name, std::initializer_list<const char*> actions)
+{
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const char* a : actions)
+        bar->addAction(action(QString::fromLatin1(a)));
+    return bar;
+}
 
-    auto* lineBar = new QToolBar(this);
-    lineBar->setObjectName(QStringLiteral("tbSor"));
-    lineBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (QAction* a : {aSzerkeszt1, aSzerkeszt2, aSzerkeszt3})
-        lineBar->addAction(a);
-
-    // Header box.
+// Serial number, customer, time received, discount and the large amount to pay.
+QGroupBox* Tfrm_Rendel::buildHeaderBox()
+{
     auto* headerBox = new QGroupBox(QStringLiteral("Rendelés"), this);
     headerBox->setObjectName(QStringLiteral("gbRendeles"));
     m_ssz = new QLabel(headerBox);
@@ -188,21 +224,27 @@ Tfrm_Rendel::Tfrm_Rendel(QWidget* parent)
     headerGrid->addWidget(m_discount, 2, 2);
     headerGrid->setColumnStretch(2, 1);
     headerGrid->setColumnMinimumWidth(0, AverageCharWidth(m_ssz->font()) * 6);
+    return headerBox;
+}
 
-    // Lines.
+void Tfrm_Rendel::buildLineGrid()
+{
     m_model = new OrderLinesModel(this);
     m_model->setLines(&m_lines);
     m_grid = MakeListGrid(QStringLiteral("grdSorok"), m_model, this);
-    for (QAction* a : {aUj, aTorol, aNyomtat})
-        m_grid->addAction(a);
+    for (const char* a : {"aUj", "aTorol", "aNyomtat"})
+        m_grid->addAction(action(QString::fromLatin1(a)));
     HighlightSortColumn(m_grid, 0);
     m_grid->installEventFilter(this);
     connect(m_grid, &QTableView::doubleClicked, this, [this] {
         if (m_lines.empty())
             newItems();
     });
+}
 
-    // Right panel.
+// "Új tétel", the remark, the requested delivery and "Lezár".
+QWidget* Tfrm_Rendel::buildSidePanel()
+{
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("pnlJobb"));
     const QFont big = Scaled(font(), 1.5);
@@ -211,7 +253,7 @@ Tfrm_Rendel::Tfrm_Rendel(QWidget* parent)
     m_newButton->setFont(big);
     m_newButton->setMinimumHeight(QFontMetrics(big).height() * 3);
     m_newButton->setAutoDefault(false);
-    connect(m_newButton, &QPushButton::clicked, aUj, &QAction::trigger);
+    connect(m_newButton, &QPushButton::clicked, action(QStringLiteral("aUj")), &QAction::trigger);
     m_megjegyzes = new QLineEdit(panel);
     m_megjegyzes->setObjectName(QStringLiteral("edMegjegyzes"));
     m_megjegyzes->setMaxLength(40);
@@ -228,7 +270,7 @@ Tfrm_Rendel::Tfrm_Rendel(QWidget* parent)
     m_closeButton->setMinimumHeight(QFontMetrics(big).height() * 3);
     m_closeButton->setAutoDefault(false);
     m_closeButton->setToolTip(QStringLiteral("Lezár, és nyomtat"));
-    connect(m_closeButton, &QPushButton::clicked, aNyomtat, &QAction::trigger);
+    connect(m_closeButton, &QPushButton::clicked, action(QStringLiteral("aNyomtat")), &QAction::trigger);
     for (QWidget* w : {static_cast<QWidget*>(m_megjegyzes), static_cast<QWidget*>(m_datKiadni),
                        static_cast<QWidget*>(m_idoKiadni)})
         w->installEventFilter(this);
@@ -247,8 +289,12 @@ Tfrm_Rendel::Tfrm_Rendel(QWidget* parent)
     panelLayout->addStretch(1);
     panelLayout->addWidget(m_closeButton);
     panel->setFixedWidth(AverageCharWidth(font()) * 30);
+    return panel;
+}
 
-    // Status bar.
+// Line count, total and the note about the order's hold.
+QStatusBar* Tfrm_Rendel::buildStatusBar()
+{
     auto* status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("sbAllapot"));
     m_count = new QLabel(status);
@@ -261,30 +307,7 @@ Tfrm_Rendel::Tfrm_Rendel(QWidget* parent)
     status->addWidget(m_count);
     status->addWidget(m_total, 1);
     status->addWidget(m_holdNote);
-
-    m_holdTimer = new QTimer(this);
-    m_holdTimer->setObjectName(QStringLiteral("tmrZarolas"));
-    m_holdTimer->setInterval(kHoldRenewSeconds * 1000);
-    connect(m_holdTimer, &QTimer::timeout, this, &Tfrm_Rendel::renewHold);
-
-    auto* left = new QVBoxLayout;
-    left->setSpacing(2);
-    left->addWidget(headerBox);
-    left->addWidget(lineBar);
-    left->addWidget(m_grid, 1);
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(4, 0, 0, 0);
-    body->addLayout(left, 1);
-    body->addWidget(panel);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addWidget(toolBar);
-    layout->addLayout(body, 1);
-    layout->addWidget(status);
-
-    setMinimumWidth(671);
-    resize(860, 560);
+    return status;
 }
 
 Tfrm_Rendel::~Tfrm_Rendel() = default;

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "foundation/ui/window_base.h"
@@ -7,6 +8,9 @@
 #include "orders/order_lock.h"
 
 class QAction;
+class QGroupBox;
+class QStatusBar;
+class QToolBar;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -102,6 +106,13 @@ private:
     bool m_confirmed = false;
 
     QAction* makeAction(const char* name, const QString& caption, const QKeySequence& key);
+    // The parts of the form, built once by the constructor.
+    void createActions();
+    QToolBar* buildToolBar(const char* name, std::initializer_list<const char*> actions);
+    QGroupBox* buildHeaderBox();
+    void buildLineGrid();
+    QWidget* buildSidePanel();
+    QStatusBar* buildStatusBar();
     // Reads the lines again and shows the totals; `row` becomes current (clamped).
     void refresh(int row);
     void showTotals(const OrderTotals& totals);

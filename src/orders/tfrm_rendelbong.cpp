@@ -2,212 +2,63 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QStatusBar>
 #include <QTableView>
-#include <QTimer>
-#include <QToolBar>
-#include <QVBoxLayout>
 
-#include "foundation/core/clock.h"
-#include "foundation/core/helpers.h"
-#include "foundation/engine/sql_error.h"
-#include "foundation/ui/input_dialogs.h"
-#include "foundation/ui/messages.h"
-#include "foundation/ui/one_line_edit.h"
-#include "foundation/ui/widget_helpers.h"
-#include "foundation/ui/list_search.h"
 #include "couriers/courier_choice.h"
 #include "couriers/tfrm_futarvalaszt.h"
-#include "printing/order_listings_ui.h"
 #include "exports/grid_export_ui.h"
+#include "foundation/core/clock.h"
+#include "foundation/ui/guarded.h"
+#include "foundation/ui/input_dialogs.h"
+#include "foundation/ui/widget_helpers.h"
+#include "printing/order_listings_ui.h"
 
 // ---- OrderBrowserWindow -----------------------------------------------------------------
 
 OrderBrowserWindow::OrderBrowserWindow(const QString& name, BrowserKind kind, QWidget* parent)
-    : MorzsaDialog(name, Placement::Bounds, EnterKey::NextField, parent)
+    : ListWindow(name, QStringLiteral("grdRendel"), parent),
+      m_model(new OrderBrowserModel(kind, this))
 {
-    // A list window: Enter belongs to the grid.
-    behaviour()->setOptions(WindowBehaviour::SkyBlueFocus | WindowBehaviour::EscCancels);
-
-    m_toolBar = new QToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("tbParancsok"));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-
-    m_bar = new QFrame(this);
-    m_bar->setObjectName(QStringLiteral("pnlKeres"));
-    m_bar->setFrameShape(QFrame::StyledPanel);
-    m_barLayout = new QHBoxLayout(m_bar);
-    m_barLayout->setContentsMargins(4, 2, 4, 2);
-    m_search = new QLineEdit(m_bar);
-    m_search->setObjectName(QStringLiteral("edKeres"));
-    KeepOnOneLine(m_search);
-    m_search->setMaximumWidth(AverageCharWidth(font()) * 24);
-    m_search->installEventFilter(this);
-    connect(m_search, &QLineEdit::textChanged, this, &OrderBrowserWindow::searchChanged);
-    // The windows put their labels in front of it.
-    m_barLayout->addWidget(m_search);
-
-    m_model = new OrderBrowserModel(kind, this);
-    m_grid = MakeListGrid(QStringLiteral("grdRendel"), m_model, this);
-    m_grid->installEventFilter(this);
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &OrderBrowserWindow::setSortColumn);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showPosition(); });
-
-    m_status = new QStatusBar(this);
-    m_status->setObjectName(QStringLiteral("StatusBar"));
-    m_position = new QLabel(m_status);
-    m_position->setObjectName(QStringLiteral("lblPozicio"));
-    m_position->setAlignment(Qt::AlignCenter);
-    m_position->setMinimumWidth(AverageCharWidth(font()) * 12);
-    m_status->addWidget(m_position);
-    fitColumns();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_toolBar);
-    layout->addWidget(m_bar);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(m_status);
+    useModel(m_model, BrowserColumns(kind));
+    setWidthReserve(BrowserWidthReserve(kind));
+    setSearchSelectsOnEntry(true);
+    setFirstFocus(grid());
     resize(AverageCharWidth(font()) * 100, 460);
 }
 
-QAction* OrderBrowserWindow::addCommand(const char* name, const QString& caption, const QKeySequence& key)
+void OrderBrowserWindow::openRows()
 {
-    QAction* a = AddWindowAction(this, QString::fromLatin1(name), caption, key);
-    m_toolBar->addAction(a);
-    m_grid->addAction(a);
-    return a;
-}
-
-QAction* OrderBrowserWindow::action(const QString& name) const
-{
-    return findChild<QAction*>(name);
-}
-
-bool OrderBrowserWindow::reopen()
-{
-    bool ok = true;
-    try {
-        m_model->open();
-    } catch (const SqlError& e) {
-        ShowError(e.message(), this);
-        ok = false;
-    }
-    // A reset model brings every column back at its default width.
-    fitColumns();
-    if (m_model->rowCount() > 0)
-        m_grid->setCurrentIndex(m_model->index(0, 0));
-    showPosition();
-    return ok;
+    m_model->open();
 }
 
 void OrderBrowserWindow::clearSearch()
 {
-    const QSignalBlocker block(m_search);
-    m_search->clear();
+    const QSignalBlocker block(searchEdit());
+    searchEdit()->clear();
     m_model->setSearch(QString());
 }
 
-void OrderBrowserWindow::searchChanged(const QString& text)
+void OrderBrowserWindow::searchFor(const QString& text)
 {
     m_model->setSearch(text);
     reopen();
 }
 
-void OrderBrowserWindow::setSortColumn(int column)
+void OrderBrowserWindow::sortBy(int column)
 {
-    const auto& columns = BrowserColumns(m_model->kind());
-    if (column < 0 || size_t(column) >= columns.size())
+    if (column < 0 || size_t(column) >= columns().size())
         return;
-    m_model->setSortField(QString::fromLatin1(columns[size_t(column)].field));
+    m_model->setSortField(columns()[size_t(column)].fieldName());
     reopen();
-    m_model->setHighlighted({column}, SortColour());
-}
-
-void OrderBrowserWindow::showPosition()
-{
-    const QModelIndex current = m_grid->currentIndex();
-    m_position->setText(RecordPosText(m_model->rowCount(), current.isValid() ? current.row() + 1 : 0));
-}
-
-QString OrderBrowserWindow::positionText() const
-{
-    return m_position->text();
+    HighlightSortColumn(grid(), column);
 }
 
 void OrderBrowserWindow::print()
 {
-    try {
-        PrintOrderListText(periodText(), m_model->query(), this);
-    } catch (const SqlError& e) {
-        ShowError(e.message(), this);
-    }
-}
-
-void OrderBrowserWindow::fitColumns()
-{
-    const auto& columns = BrowserColumns(m_model->kind());
-    const int room = m_grid->width() - BrowserWidthReserve(m_model->kind());
-    for (size_t c = 0; c < columns.size(); ++c) {
-        m_grid->setColumnHidden(int(c), columns[c].share == 0);
-        if (columns[c].share > 0)
-            m_grid->setColumnWidth(int(c), qMax(0, room * columns[c].share / 100));
-    }
-}
-
-void OrderBrowserWindow::showEvent(QShowEvent* event)
-{
-    MorzsaDialog::showEvent(event);
-    fitColumns();
-    m_grid->setFocus();
-}
-
-void OrderBrowserWindow::resizeEvent(QResizeEvent* event)
-{
-    MorzsaDialog::resizeEvent(event);
-    if (layout())
-        layout()->activate();
-    fitColumns();
-}
-
-namespace {
-bool EnteredByUser(const QFocusEvent* event)
-{
-    switch (event->reason()) {
-    case Qt::MouseFocusReason:
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-        return true;
-    default:
-        return false;
-    }
-}
-}  // namespace
-
-bool OrderBrowserWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // Entered by click, Tab or shortcut, the box selects its text; entered with a letter
-    // typed into the grid, the next letter must go on after that one.
-    if (watched == m_search && event->type() == QEvent::FocusIn && EnteredByUser(static_cast<QFocusEvent*>(event))) {
-        // After the click that gave the focus, so the click does not undo the selection.
-        QTimer::singleShot(0, m_search, [edit = m_search] { edit->selectAll(); });
-    } else if (event->type() == QEvent::KeyPress && (watched == m_search || watched == m_grid)) {
-        if (ListSearchKey(watched, static_cast<QKeyEvent*>(event), m_search, m_grid))
-            return true;
-    } else if (watched == m_grid && event->type() == QEvent::Resize) {
-        fitColumns();
-    }
-    return MorzsaDialog::eventFilter(watched, event);
+    Guarded(this, [this] { PrintOrderListText(periodText(), m_model->query(), this); });
 }
 
 // ---- Tfrm_RendelBong --------------------------------------------------------------------
@@ -223,36 +74,20 @@ Tfrm_RendelBong::Tfrm_RendelBong(QWidget* parent)
     : OrderBrowserWindow(QStringLiteral("frm_RendelBong"), BrowserKind::Orders, parent)
 {
     setWindowTitle(QStringLiteral("Rendelés böngésző"));
-
-    QAction* aIdoszak = addCommand("aIdoszak", QStringLiteral("Időszak"), QKeySequence(Qt::Key_F3));
-    m_aFutar = addCommand("aFutar", QStringLiteral("Futár szűrése"), QKeySequence(Qt::Key_F4));
+    addCommand("aIdoszak", QStringLiteral("Időszak"), QKeySequence(Qt::Key_F3), [this] { choosePeriod(); });
+    m_aFutar =
+        addCommand("aFutar", QStringLiteral("Futár szűrése"), QKeySequence(Qt::Key_F4), [this] { toggleCourierFilter(); });
     m_aFutar->setCheckable(true);
-    QAction* aNyomtat = addCommand("aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    QAction* aExcelbe = addCommand("aExcelbe", QStringLiteral("Excelbe..."), QKeySequence(Qt::CTRL | Qt::Key_E));
-    QAction* aHtml = addCommand("aHtml", QStringLiteral("Html export"), QKeySequence(Qt::CTRL | Qt::Key_H));
-    QAction* aBezar = addCommand("aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
-    connect(aIdoszak, &QAction::triggered, this, &Tfrm_RendelBong::choosePeriod);
-    connect(m_aFutar, &QAction::triggered, this, &Tfrm_RendelBong::toggleCourierFilter);
-    connect(aNyomtat, &QAction::triggered, this, &OrderBrowserWindow::print);
-    connect(aExcelbe, &QAction::triggered, this, &Tfrm_RendelBong::exportDelimited);
-    connect(aHtml, &QAction::triggered, this, &Tfrm_RendelBong::exportHtml);
-    connect(aBezar, &QAction::triggered, this, &QDialog::reject);
+    addCommand("aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { print(); });
+    addCommand("aExcelbe", QStringLiteral("Excelbe..."), QKeySequence(Qt::CTRL | Qt::Key_E), [this] { exportDelimited(); });
+    addCommand("aHtml", QStringLiteral("Html export"), QKeySequence(Qt::CTRL | Qt::Key_H), [this] { exportHtml(); });
+    addCommand("aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
 
-    m_periodLabel = new QLabel(m_bar);
-    m_periodLabel->setObjectName(QStringLiteral("lblIdoszak"));
-    QFont bold = m_periodLabel->font();
-    bold.setBold(true);
-    m_periodLabel->setFont(bold);
-    m_barLayout->insertWidget(0, m_periodLabel, 1);
-
-    m_periodPanel = new QLabel(m_status);
-    m_periodPanel->setObjectName(QStringLiteral("lblIdoszakPanel"));
-    m_courierPanel = new QLabel(m_status);
-    m_courierPanel->setObjectName(QStringLiteral("lblFutar"));
-    m_status->addWidget(m_periodPanel, 1);
-    m_status->addWidget(m_courierPanel, 1);
-
-    model()->setHighlighted({0}, SortColour());
+    m_periodLabel = addTitleLabel(QStringLiteral("lblIdoszak"));
+    addSearch(QStringLiteral("edKeres"));
+    m_periodPanel = addStatusPanel(QStringLiteral("lblIdoszakPanel"));
+    m_courierPanel = addStatusPanel(QStringLiteral("lblFutar"));
+    HighlightSortColumn(grid(), 0);
 }
 
 bool Tfrm_RendelBong::open(const QDate& from, const QDate& to)
@@ -277,10 +112,14 @@ QString Tfrm_RendelBong::periodLabel() const
 QString Tfrm_RendelBong::statusPanel(int panel) const
 {
     switch (panel) {
-    case 0: return positionText();
-    case 1: return m_periodPanel->text();
-    case 2: return m_courierPanel->text();
-    default: return QString();
+    case 0:
+        return positionText();
+    case 1:
+        return m_periodPanel->text();
+    case 2:
+        return m_courierPanel->text();
+    default:
+        return QString();
     }
 }
 
@@ -309,13 +148,7 @@ void Tfrm_RendelBong::toggleCourierFilter()
     // Checked only once a courier has been chosen.
     m_aFutar->setChecked(false);
     CourierChoice courier;
-    try {
-        courier = ChooseCourierWithName(this);
-    } catch (const SqlError& e) {
-        ShowError(e.message(), this);
-        return;
-    }
-    if (courier.futar.isEmpty())
+    if (!Guarded(this, [&] { courier = ChooseCourierWithName(this); }) || courier.futar.isEmpty())
         return;
     m_courierPanel->setText(QStringLiteral("Futár: ") + courier.futar_nev);
     m_aFutar->setChecked(true);

@@ -6,9 +6,8 @@
 #include <QLabel>
 
 #include "foundation/core/helpers.h"
-#include "foundation/engine/sql_error.h"
+#include "foundation/ui/guarded.h"
 #include "foundation/ui/input_dialogs.h"
-#include "foundation/ui/messages.h"
 #include "foundation/ui/widget_helpers.h"
 #include "orders/tfrm_cikkszamvalaszt.h"
 
@@ -24,28 +23,16 @@ Tfrm_RendelBong1Etel::Tfrm_RendelBong1Etel(QWidget* parent)
     : OrderBrowserWindow(QStringLiteral("frm_RendelBong1Etel"), BrowserKind::SingleItem, parent)
 {
     setWindowTitle(QStringLiteral("Egy étel rendelés böngésző"));
+    addCommand("aIdoszak", QStringLiteral("Időszak megadás"), QKeySequence(Qt::Key_F3), [this] { choosePeriod(); });
+    addCommand("aEtel", QStringLiteral("Étel megadása"), QKeySequence(Qt::Key_F4), [this] { chooseItem(); });
+    addCommand("aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { print(); });
+    addCommand("aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
 
-    QAction* aIdoszak = addCommand("aIdoszak", QStringLiteral("Időszak megadás"), QKeySequence(Qt::Key_F3));
-    QAction* aEtel = addCommand("aEtel", QStringLiteral("Étel megadása"), QKeySequence(Qt::Key_F4));
-    QAction* aNyomtat = addCommand("aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    QAction* aBezar = addCommand("aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
-    connect(aIdoszak, &QAction::triggered, this, &Tfrm_RendelBong1Etel::choosePeriod);
-    connect(aEtel, &QAction::triggered, this, &Tfrm_RendelBong1Etel::chooseItem);
-    connect(aNyomtat, &QAction::triggered, this, &OrderBrowserWindow::print);
-    connect(aBezar, &QAction::triggered, this, &QDialog::reject);
-
-    m_itemLabel = new QLabel(QStringLiteral("Étel:"), m_bar);
-    m_itemLabel->setObjectName(QStringLiteral("lblEtel"));
-    QFont bold = m_itemLabel->font();
-    bold.setBold(true);
-    m_itemLabel->setFont(bold);
-    m_periodLabel = new QLabel(m_bar);
-    m_periodLabel->setObjectName(QStringLiteral("lblIdoszak"));
-    m_barLayout->insertWidget(0, m_itemLabel, 1);
-    m_barLayout->insertWidget(1, m_periodLabel, 1);
-
+    m_itemLabel = addTitleLabel(QStringLiteral("lblEtel"), QStringLiteral("Étel:"));
+    m_periodLabel = addTitleLabel(QStringLiteral("lblIdoszak"), QString(), false);
+    addSearch(QStringLiteral("edKeres"));
     // Date and serial number are what the list is read by.
-    model()->setHighlighted({0, 1}, SortColour());
+    HighlightSortColumns(grid(), {0, 1});
 }
 
 bool Tfrm_RendelBong1Etel::open(const QString& itemCode, const QString& itemName, const QDate& from, const QDate& to)
@@ -85,13 +72,7 @@ void Tfrm_RendelBong1Etel::chooseItem()
 {
     ItemRecord item;
     bool picked = false;
-    try {
-        picked = PickItem(model()->itemCode(), &item, this);
-    } catch (const SqlError& e) {
-        ShowError(e.message(), this);
-        return;
-    }
-    if (!picked)
+    if (!Guarded(this, [&] { picked = PickItem(model()->itemCode(), &item, this); }) || !picked)
         return;
     model()->setItem(item.cikkszam, item.cikkszam_nev);
     clearSearch();

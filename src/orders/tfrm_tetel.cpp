@@ -12,8 +12,8 @@
 #include "foundation/core/format.h"
 #include "foundation/core/helpers.h"
 #include "foundation/engine/query.h"
-#include "foundation/engine/sql_error.h"
 #include "foundation/ui/dialog_responder.h"
+#include "foundation/ui/guarded.h"
 #include "foundation/ui/messages.h"
 #include "foundation/ui/widget_helpers.h"
 #include "orders/item_lookup.h"
@@ -42,21 +42,18 @@ QStringList ExtrasOffered(const QString& cikkszam)
 
 }  // namespace
 
-bool EditLine(int ugyfel, const QString& cikkszam, int* db, int ar, const QString& name, QString* extra,
-              QWidget* parent)
+bool EditLine(int ugyfel, const QString& cikkszam, int* db, int ar, const QString& name, QString* extra, QWidget* parent)
 {
     if (DialogResponder::current()) {
         QStringList extras;
         QString previous;
-        try {
-            extras = ExtrasOffered(cikkszam);
-            previous = PreviousExtra(ugyfel, cikkszam);
-            if (previous.trimmed().isEmpty())
-                previous.clear();
-        } catch (const SqlError& e) {
-            ShowError(e.message(), parent);
+        if (!Guarded(parent, [&] {
+                extras = ExtrasOffered(cikkszam);
+                previous = PreviousExtra(ugyfel, cikkszam);
+            }))
             return false;
-        }
+        if (previous.trimmed().isEmpty())
+            previous.clear();
         const QVariantMap shown{{QStringLiteral("cikkszam"), cikkszam},
                                 {QStringLiteral("ugyfel"), ugyfel},
                                 {QStringLiteral("db"), db ? *db : 0},
@@ -152,14 +149,12 @@ bool Tfrm_Tetel::open(int ugyfel, const QString& cikkszam, int db, int ar, const
     m_db->setText(QString::number(db));
     m_price->setText(FormatFloat(QStringLiteral("### ### ##0"), ar));
     m_title->setText(QStringLiteral("  ") + name);
-    try {
-        FillCombo(m_extra, ItemExtrasSql(cikkszam));
-        m_extra->clearEditText();
-        m_previous = PreviousExtra(ugyfel, cikkszam);
-    } catch (const SqlError& e) {
-        ShowError(e.message(), parentWidget());
+    if (!Guarded(parentWidget(), [&] {
+            FillCombo(m_extra, ItemExtrasSql(cikkszam));
+            m_extra->clearEditText();
+            m_previous = PreviousExtra(ugyfel, cikkszam);
+        }))
         return false;
-    }
     if (m_previous.trimmed().isEmpty()) {
         m_previous.clear();
         m_previousButton->hide();

@@ -259,7 +259,10 @@ int DrawTextPages(QPagedPaintDevice& device, const QStringList& lines, const QFo
     QPainter painter;
     if (!painter.begin(&device))
         return 0;
-    painter.setFont(QFont(font, &device));
+    // Without ligatures, so that the words of a PDF can be searched.
+    QFont drawn(font, &device);
+    drawn.setStyleStrategy(QFont::PreferNoShaping);
+    painter.setFont(drawn);
     painter.setPen(Qt::black);
     painter.setBackgroundMode(Qt::TransparentMode);
     const QFontMetrics metrics(painter.font(), &device);

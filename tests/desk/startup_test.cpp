@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "desk/startup.h"
+#include "desk/startup_ui.h"
 #include "foundation/core/ini_file.h"
 #include "foundation/core/password.h"
 #include "foundation/core/schema.h"
@@ -208,6 +209,30 @@ TEST_F(StartupTest, DecliningTheCreationFailsAndCreatesNothing)
     dialogs.no();
     EXPECT_FALSE(OpenStartDatabase(nullptr));
     EXPECT_TRUE(QDir(data.path()).entryList(QDir::Files).isEmpty());
+}
+
+// The creation decides without asking: a nameless administrator or two different passwords
+// stop it before anything is written, and only the mismatch has something to say.
+TEST_F(StartupTest, ABadFirstAdministratorStopsTheCreationBeforeAnythingIsWritten)
+{
+    const struct {
+        const char* name;
+        FirstAdministrator admin;
+        const char* message;
+    } cases[] = {
+        {"blank name", {QStringLiteral("  "), QStringLiteral("a"), QStringLiteral("a")}, ""},
+        {"passwords differ", {QStringLiteral("Fonok"), QStringLiteral("jelszo1"), QStringLiteral("jelszo2")},
+         "A két jelszó nem egyezik."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir data;
+        const StartStep step = CreateDatabase(data.path(), c.admin);
+        EXPECT_EQ(step.outcome, StartOutcome::Stop);
+        EXPECT_EQ(step.message, QString::fromUtf8(c.message));
+        EXPECT_FALSE(HasDatabase(data.path()));
+        EXPECT_TRUE(QDir(data.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
 }
 
 TEST_F(StartupTest, AFolderThatCannotBeWrittenFailsTheStartWithAClearBox)

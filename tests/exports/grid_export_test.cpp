@@ -16,6 +16,8 @@
 #include "exports/grid_export_ui.h"
 #include "exports/grid_html.h"
 #include "exports/xlsx_export.h"
+#include "foundation/report/report_source.h"
+#include "foundation/ui/list_rows_model.h"
 #include "support/scripted_responder.h"
 
 namespace {
@@ -139,11 +141,11 @@ TEST_F(ExportTest, HtmlEscapesMarkupInValuesAndCaptions)
 TEST_F(ExportTest, DelimitedTextMatchesTheGoldenFile)
 {
     // Labels of the shown columns, the field name of the others; plain values without
-    // display format; the delimiter inside "Szabó; Fia" stays and splits the line.
+    // display format; "Szabó; Fia" holds the delimiter, so it alone is quoted.
     const GridData data = FixtureGrid();
     const QStringList lines = DelimitedLines(data, AllFields(data), DelimitedOptions());
     EXPECT_EQ(DelimitedBytes(lines), Golden("delimited.csv"));
-    EXPECT_EQ(QString(lines[3]).split(';').size(), 7);  // 5 fields, one split, one trailing
+    EXPECT_EQ(lines[3], "\"Szabó; Fia\";;;0;BLOB;");
 }
 
 TEST_F(ExportTest, DelimitedOptionsShapeTheLines)
@@ -363,4 +365,33 @@ TEST_F(ExportTest, TableViewExportsItsVisibleColumnsAsShown)
     EXPECT_TRUE(lines.contains("    <td width=\"18%\" bgcolor=\"#C0C0C0\"><font face=\"Verdana\" size=\"1\"><strong>"
                                "<p align=\"right\">3 550 Ft</strong></font></td>"));
     EXPECT_EQ(DelimitedRecordLine(grid, 1, {0, 2}, DelimitedOptions()), "B002;2100;");
+}
+
+// A list window's rows model hands the exports its fields, titles and display formats.
+TEST_F(ExportTest, ListRowsExportAsTheListShowsThem)
+{
+    static const std::vector<ListColumn> columns = {
+        {"cikkszam", "Cikkszám", 0.2},
+        {"cikkszam_nev", "Megnevezés", 0.5},
+        {"ar", "Ár", 0.3, Qt::AlignRight, "### ### ##0 Ft"},
+    };
+    auto rows = std::make_shared<MemoryReportSource>(QStringList{"cikkszam", "cikkszam_nev", "ar", "aktiv"});
+    rows->addRow({"B001", "Gulyásleves", 1450.0, "I"});
+    rows->addRow({"B002", "Túrós <csusza>", 2100.0, "N"});
+    ListRowsModel model(columns);
+    model.setRows(rows);
+    QTableView view;
+    view.setModel(&model);
+
+    const GridData grid = GridDataFromView(&view);
+    EXPECT_EQ(grid.fieldNames(), QStringList({"cikkszam", "cikkszam_nev", "ar"}));
+    ASSERT_EQ(grid.columns().size(), 3u);
+    EXPECT_EQ(grid.columns()[2].title, "Ár");
+    EXPECT_EQ(grid.columns()[2].format, "### ### ##0 Ft");
+    EXPECT_TRUE(grid.columns()[2].alignment & Qt::AlignRight);
+    EXPECT_EQ(grid.displayText(1, 2), "2 100 Ft");
+    EXPECT_EQ(grid.plainText(1, 2), "2100");
+    // The total of the price column in its display format.
+    const QStringList lines = GridHtmlLines(grid, "Árlista", "", "ar", Clock::Now());
+    EXPECT_EQ(lines.filter("<p align=\"right\">3 550 Ft</strong>").size(), 1);
 }

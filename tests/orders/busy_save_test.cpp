@@ -20,19 +20,7 @@ protected:
     void SetUp() override
     {
         EntryFixture::SetUp();
-        std::vector<ProfileRow> rows;
-        for (int number = 1; number <= 4; ++number) {
-            ProfileRow row;
-            row.nyomtato = number;
-            row.nyomtato_nev = "FILE";
-            row.nyomtipus = kPrintPort;
-            row.kodlapkonv = kCodeWin1250;
-            row.marka = kMakeOther;
-            row.szeles = 40;
-            SetDisplayNames(row);
-            rows.push_back(row);
-        }
-        ASSERT_TRUE(SaveProfileRows(rows));
+        ASSERT_NO_FATAL_FAILURE(SaveFilePrinters());
         // The other desk is not waited out for five seconds here.
         ExecStatement(EngineConnection(connection()), QStringLiteral("PRAGMA busy_timeout=100"));
     }

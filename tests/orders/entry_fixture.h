@@ -8,6 +8,7 @@
 #include "foundation/core/helpers.h"
 #include "foundation/core/settings.h"
 #include "orders/order_entry.h"
+#include "printing/printer_profile.h"
 #include "support/data_folder.h"
 #include "support/test_environment.h"
 
@@ -61,6 +62,25 @@ protected:
     {
         const std::optional<OrderHeader> h = LoadOrderHeader(rendeles);
         return h ? h->ar : -1;
+    }
+
+    // Printer profiles 1 to 4 as text printers on the port FILE, told apart in a preview by
+    // their widths 41 to 44.
+    static void SaveFilePrinters()
+    {
+        std::vector<ProfileRow> rows;
+        for (int number = 1; number <= 4; ++number) {
+            ProfileRow row;
+            row.nyomtato = number;
+            row.nyomtato_nev = "FILE";
+            row.nyomtipus = kPrintPort;
+            row.kodlapkonv = kCodeWin1250;
+            row.marka = kMakeOther;
+            row.szeles = 40 + number;
+            SetDisplayNames(row);
+            rows.push_back(row);
+        }
+        ASSERT_TRUE(SaveProfileRows(rows));
     }
 
     QString connection() const { return m_folder->connection(); }

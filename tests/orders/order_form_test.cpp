@@ -23,8 +23,8 @@ namespace {
 constexpr const char* kPicker = "frm_CikkszamValaszt";
 constexpr const char* kEditor = "frm_Tetel";
 
-// Printer profiles 1 to 4 on the port FILE, told apart in the preview by their widths
-// 41 to 44. Pending demo order 3 is Nagy Éva's (10 %): 202 with its box 901, and 401.
+// Pending demo order 3 is Nagy Éva's (10 %): 202 with its box 901, and 401. Printer
+// profiles 1 to 4 are the fixture's FILE printers, widths 41 to 44.
 class OrderFormTest : public EntryFixture {
 protected:
     static constexpr int kEvasOrder = 3;
@@ -32,19 +32,7 @@ protected:
     void SetUp() override
     {
         EntryFixture::SetUp();
-        std::vector<ProfileRow> rows;
-        for (int number = 1; number <= 4; ++number) {
-            ProfileRow row;
-            row.nyomtato = number;
-            row.nyomtato_nev = "FILE";
-            row.nyomtipus = kPrintPort;
-            row.kodlapkonv = kCodeWin1250;
-            row.marka = kMakeOther;
-            row.szeles = 40 + number;
-            SetDisplayNames(row);
-            rows.push_back(row);
-        }
-        ASSERT_TRUE(SaveProfileRows(rows));
+        ASSERT_NO_FATAL_FAILURE(SaveFilePrinters());
         m_services->showCustomerHistory = nullptr;
     }
 

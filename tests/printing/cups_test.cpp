@@ -6,6 +6,16 @@
 #include "printing/raw_text.h"
 #include "printing/report_output_ui.h"
 #include "scripted_responder.h"
+#include "support/modal_script.h"
+#include "support/outside_readers.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+
+#include "foundation/ui/report_preview.h"
 
 namespace {
 
@@ -70,14 +80,7 @@ TEST_F(CupsTest, GraphicalWaysGoToTheNamedQueue)
     EXPECT_EQ(s_daemon->lastJobTitle(), "Vidra program");
 
     // A report with "ElobbNyomkep" off goes to profile 1's queue without asking.
-    auto rows = std::make_shared<MemoryReportSource>(QStringList{"n"});
-    rows->addRow({qlonglong(1)});
-    ReportDefinition report;
-    report.title = "qrTeszt";
-    report.page = {70, 40, 0, 2, 0, 2};
-    report.source = rows;
-    report.detail.height = 6;
-    report.detail.addField("n", {0, 0, 40, 6}, "n");
+    ReportDefinition report = OneRowReport();
     Beall.ElobbNyomkep = false;
     {
         ScriptedResponder dialogs;
@@ -106,4 +109,53 @@ TEST_F(CupsTest, GraphicalWaysGoToTheNamedQueue)
     dialogs.answer("reportoutput", true, 0).answer("reportpreview", false);
     OutputReport(report, ReportOutputKind::Asking);
     EXPECT_EQ(dialogs.last().items.value(0), kQueue);
+}
+
+// Printing from the preview goes through the print dialog, whose own paper (Letter when it
+// knows no better) must not win over the report's page: on the queue and into a PDF file
+// the page is the report's 70 x 40 mm, and its words are found as they are written.
+TEST_F(CupsTest, PrintFromThePreviewKeepsTheReportsPageAndItsWords)
+{
+    ReportDefinition report = OneRowReport();
+    report.titleBand.height = 8;
+    // The receipt's label type, whose font draws "fi" as one glyph when it may.
+    report.titleBand.addLabel("lbFizetendo", {0, 0, 60, 6}, QStringLiteral("fizetendő: Őz & Társa; Bt"))
+        .setFont({QStringLiteral("Tahoma"), 8, false, true});
+
+    struct Case {
+        const char* name;
+        bool toFile;
+    };
+    for (const Case c : {Case{"to the queue", false}, Case{"print to file", true}}) {
+        SCOPED_TRACE(c.name);
+        const QString pdf = workPath(c.toFile ? "nyomkep.pdf" : "sor.pdf");
+        ModalScript windows;
+        windows.on("frm_Nyomkep", [](QWidget* preview) {
+            for (QAction* a : preview->findChildren<QAction*>())
+                if (a->text() == QStringLiteral("Print"))
+                    a->trigger();
+        });
+        windows.on<QPrintDialog>([&](QPrintDialog* dialog) {
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            ASSERT_NE(printers, nullptr);
+            if (c.toFile) {
+                printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)"
+                dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(pdf);
+            } else {
+                printers->setCurrentIndex(printers->findText(kQueue));
+            }
+            dialog->accept();
+        });
+        EXPECT_TRUE(ShowReportPreview(report, kQueue, nullptr));
+        EXPECT_EQ(windows.ran(), 2);
+        if (!c.toFile) {
+            const std::vector<QByteArray> jobs = newJobs(1);
+            ASSERT_EQ(jobs.size(), 1u);
+            WriteBytes(pdf, jobs[0]);
+        }
+        const QSizeF page = PdfPageSizeMm(pdf);
+        EXPECT_NEAR(page.width(), 70, 0.5);
+        EXPECT_NEAR(page.height(), 40, 0.5);
+        EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("fizetendő: Őz & Társa; Bt"))) << PdfText(pdf).toStdString();
+    }
 }

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 
 #include "foundation/core/settings.h"
+#include "foundation/report/report_definition.h"
+#include "foundation/report/report_source.h"
 #include "printing/printer_profile.h"
 #include "test_environment.h"
 
@@ -40,6 +42,21 @@ protected:
         file.write(bytes);
     }
     QString workPath(const QString& name) const { return m_work.path() + QLatin1Char('/') + name; }
+
+    // A graphical report of one row on a 70 x 40 mm page, for where it goes rather than
+    // what it shows.
+    static ReportDefinition OneRowReport()
+    {
+        auto rows = std::make_shared<MemoryReportSource>(QStringList{"n"});
+        rows->addRow({qlonglong(1)});
+        ReportDefinition report;
+        report.title = "qrTeszt";
+        report.page = {70, 40, 0, 2, 0, 2};
+        report.source = rows;
+        report.detail.height = 6;
+        report.detail.addField("n", {0, 0, 40, 6}, "n");
+        return report;
+    }
 
     // A raw-text profile (print type 1 or 2).
     static ProfileRow RawProfile(int number, const QString& name, int type, int codePage, int make, bool cutter,

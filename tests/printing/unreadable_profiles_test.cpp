@@ -11,23 +11,6 @@
 #include "printing/report_output_ui.h"
 #include "scripted_responder.h"
 
-namespace {
-
-ReportDefinition SmallReport()
-{
-    auto rows = std::make_shared<MemoryReportSource>(QStringList{"n"});
-    rows->addRow({qlonglong(1)});
-    ReportDefinition report;
-    report.title = "qrTeszt";
-    report.page = {70, 40, 0, 2, 0, 2};
-    report.source = rows;
-    report.detail.height = 6;
-    report.detail.addField("n", {0, 0, 40, 6}, "n");
-    return report;
-}
-
-}  // namespace
-
 using UnreadableProfilesTest = OrderPrintingTest;
 
 // A profile file that is there but cannot be read stops every printout with its error
@@ -48,7 +31,7 @@ TEST_F(UnreadableProfilesTest, EveryPrintoutSaysSoAndShowsNoPreview)
         {"the profiles' lines cannot be read", head + "\"1\",\"FILE,\"2\"\r\n\"2\",\"FILE\",\"nem szám\",\r\n"},
         {"a folder in its place", {}},
     };
-    const ReportDefinition report = SmallReport();
+    const ReportDefinition report = OneRowReport();
     const struct {
         const char* what;
         bool graphic;

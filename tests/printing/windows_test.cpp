@@ -325,14 +325,7 @@ TEST_F(PrintingWindowTest, PickerReturnsTheChosenProfile)
 
 TEST_F(PrintingWindowTest, ReportOutputRule)
 {
-    auto rows = std::make_shared<MemoryReportSource>(QStringList{"n"});
-    rows->addRow({qlonglong(1)});
-    ReportDefinition report;
-    report.title = "qrTeszt";
-    report.page = {70, 40, 0, 2, 0, 2};
-    report.source = rows;
-    report.detail.height = 6;
-    report.detail.addField("n", {0, 0, 40, 6}, "n");
+    ReportDefinition report = OneRowReport();
     const QString exportPath = workPath("lista.csv");
 
     struct Answer {

@@ -38,8 +38,22 @@ std::vector<int> GridColumnWidths(const std::vector<ListColumn>& columns, int gr
     widths.reserve(columns.size());
     const int usable = gridWidth - reserve;
     for (const ListColumn& c : columns)
-        widths.push_back(qMax(0, int(usable * c.share)));
+        widths.push_back(qMax(0, int(usable * c.share + 1e-6)));
     return widths;
+}
+
+QVariant ListColumnHeader(const ListColumn& column, int role)
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        return column.titleText();
+    case GridRole::Field:
+        return column.fieldName();
+    case GridRole::Format:
+        return column.format ? QString::fromLatin1(column.format) : QString();
+    default:
+        return {};
+    }
 }
 
 int GridColumnOf(const std::vector<ListColumn>& columns, const QString& field)

@@ -24,6 +24,9 @@ QFont ToQFont(const ReportFont& font)
     f.setUnderline(font.underline);
     // Same advances on screen, printer and PDF, so lines break where the layout said.
     f.setHintingPreference(QFont::PreferNoHinting);
+    // No ligatures: a PDF's text layer would hold "ﬁ" for "fi", and a search for a word
+    // with it would find nothing.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

@@ -18,7 +18,12 @@ bool ListSearchKey(QObject* watched, const QKeyEvent* key, QLineEdit* search, QT
             return false;
         }
     }
-    if (watched != grid || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    return watched == grid && StartSearchWithKey(key, search);
+}
+
+bool StartSearchWithKey(const QKeyEvent* key, QLineEdit* search)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     const QString text = key->text().toLower();
     if (text.size() != 1 || !StartsListSearch(text.at(0)))

@@ -41,6 +41,9 @@ bool ShowReportPreview(const ReportDefinition& report, const QString& printerNam
                                                  : QStringLiteral("Nyomtatási kép - %1").arg(report.title));
     QString paintError;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+        // Printing from the preview goes through the print dialog, which puts its own
+        // paper (Letter by default) on the printer: the report's page wins again here.
+        ApplyReportPage(report, *target);
         if (!RenderReport(report, *target, &paintError) && !paintError.isEmpty())
             ShowError(paintError, &dialog);
     });

@@ -23,7 +23,7 @@ SortColumnDelegate::SortColumnDelegate(QObject* parent) : QStyledItemDelegate(pa
 void SortColumnDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (index.column() != m_column || index.data(Qt::BackgroundRole).isValid())
+    if (!m_columns.contains(index.column()) || index.data(Qt::BackgroundRole).isValid())
         return;
     option->backgroundBrush = SortColour();
 }
@@ -31,7 +31,7 @@ void SortColumnDelegate::initStyleOption(QStyleOptionViewItem* option, const QMo
 void SortColumnDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const
 {
-    if (m_darkenSelection && index.column() == m_column && (option.state & QStyle::State_Selected)) {
+    if (m_darkenSelection && m_columns.contains(index.column()) && (option.state & QStyle::State_Selected)) {
         QStyleOptionViewItem darker(option);
         const QColor selection = option.palette.color(QPalette::Active, QPalette::Highlight);
         darker.palette.setColor(QPalette::Active, QPalette::Highlight, DarkenColour(selection, 10));
@@ -44,12 +44,17 @@ void SortColumnDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
 void HighlightSortColumn(QTableView* grid, int column)
 {
+    HighlightSortColumns(grid, {column});
+}
+
+void HighlightSortColumns(QTableView* grid, const QList<int>& columns)
+{
     auto* delegate = qobject_cast<SortColumnDelegate*>(grid->itemDelegate());
     if (!delegate) {
         delegate = new SortColumnDelegate(grid);
         grid->setItemDelegate(delegate);
     }
-    delegate->setSortColumn(column);
+    delegate->setSortColumns(columns);
     grid->viewport()->update();
 }
 

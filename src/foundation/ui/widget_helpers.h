@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QList>
 #include <QStyledItemDelegate>
 
 class QAbstractItemModel;
@@ -23,8 +24,10 @@ class SortColumnDelegate : public QStyledItemDelegate {
 public:
     explicit SortColumnDelegate(QObject* parent = nullptr);
 
-    void setSortColumn(int column) { m_column = column; }
-    int sortColumn() const { return m_column; }
+    void setSortColumn(int column) { m_columns = {column}; }
+    // A list read by more than one column paints each of them.
+    void setSortColumns(QList<int> columns) { m_columns = std::move(columns); }
+    int sortColumn() const { return m_columns.isEmpty() ? -1 : m_columns.first(); }
     void setDarkenSelection(bool on) { m_darkenSelection = on; }
 
 protected:
@@ -32,7 +35,7 @@ protected:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    int m_column = -1;
+    QList<int> m_columns;
     bool m_darkenSelection = false;
 };
 
@@ -48,8 +51,9 @@ QAction* AddWindowAction(QWidget* window, const QString& name, const QString& ca
 int CurrentRow(const QAbstractItemView* view);
 void SetCurrentRow(QAbstractItemView* view, int row);
 
-// Sets the grid's sort column (installing a SortColumnDelegate when the grid has none).
+// Sets the grid's sort column(s) (installing a SortColumnDelegate when the grid has none).
 void HighlightSortColumn(QTableView* grid, int column);
+void HighlightSortColumns(QTableView* grid, const QList<int>& columns);
 
 // Key filters for a line edit or an editable combo: a typed a-z becomes A-Z while the
 // text is empty (CapitalizeFirst), or also after a space (CapitalizeWords). Accented
