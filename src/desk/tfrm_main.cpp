@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -243,6 +244,12 @@ void Tfrm_Main::buildMenus()
 {
     for (const MenuLayout& m : MainMenuLayout())
         BuildMenu(menuBar()->addMenu(QString::fromUtf8(m.title)), m.items, m_actions);
+    // F10 opens the menu bar, as on other desktops.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        if (!menuBar()->actions().isEmpty())
+            menuBar()->setActiveAction(menuBar()->actions().first());
+    });
 
     auto* upper = addToolBar(QStringLiteral("Eszközök"));
     upper->setObjectName(QStringLiteral("tbFelso"));
@@ -710,7 +717,10 @@ bool Tfrm_Main::searchKey(QLineEdit* search, QKeyEvent* key)
             grid->setFocus(Qt::OtherFocusReason);
         return true;
     default:
-        return false;
+        // Alt with a letter is a menu's or a command's key, never text; one that names
+        // nothing types nothing either (AltGr's characters come without Alt).
+        return (key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) &&
+               !key->text().isEmpty();
     }
 }
 
