@@ -124,7 +124,11 @@ long StatusKb(const char* key)
 // "\b" is Backspace.
 const char* const kSessions[] = {"kov", "\b\b\bnagy l", "\b\b\b\b\b\b06-30", "\b\b\b\b\bpetőfi", "\b\b\b\b\b\ba",
                                  "\b123", "\b\b\bzs", "\b\bszabó é", "\b\b\b\b\b\b\bdeák f", "\b\b\b\b\b\bxyzq",
-                                 "\b\b\b\b"};
+                                 "\b\b\b\b",
+                                 // Phone numbers as callers give them: with the trunk prefix and
+                                 // grouped, then a local number.
+                                 "06 30 512 3456", "\b\b\b\b\b\b\b\b\b\b\b\b\b\b",
+                                 "234 56 78", "\b\b\b\b\b\b\b\b\b"};
 
 struct Result {
     int customers;

@@ -6,15 +6,24 @@
 #include "customers/tfrm_ugyfel.h"
 #include "foundation/core/helpers.h"
 #include "foundation/core/services.h"
+#include "foundation/engine/phone_keys.h"
 #include "foundation/ui/command_registry.h"
 #include "foundation/ui/delete_password.h"
 #include "foundation/ui/messages.h"
 
 namespace {
 
-int EditInForm(int ugyfel, QWidget* parent)
+int EditInForm(int ugyfel, QWidget* parent, const QString& phone = QString())
 {
-    return Services().editCustomer ? Services().editCustomer(ugyfel, parent) : EditCustomer(ugyfel, parent);
+    return Services().editCustomer ? Services().editCustomer(ugyfel, parent) : EditCustomer(ugyfel, parent, phone);
+}
+
+// A new customer for the number in the search box (a caller nobody knows yet): the form
+// opens with it as the phone.
+QString PhoneOfSearch(const CommandDesk& desk)
+{
+    const QString typed = desk.customerSearchText().trimmed();
+    return phone::ReadTyped(typed.toStdString()).digits.empty() ? QString() : typed;
 }
 
 // A saved customer: the search box is cleared (which resets the filter) and the list,
@@ -68,7 +77,8 @@ void ShowMap(CommandDesk& desk)
 void RegisterCustomerCommands(CommandRegistry& registry)
 {
     CommandDesk* desk = &registry.desk();
-    registry.add(QStringLiteral("aUj"), [desk] { ShowSaved(*desk, EditInForm(-1, desk->owner())); });
+    registry.add(QStringLiteral("aUj"),
+                 [desk] { ShowSaved(*desk, EditInForm(-1, desk->owner(), PhoneOfSearch(*desk))); });
     registry.add(QStringLiteral("aSzerkeszt"),
                  [desk] { ShowSaved(*desk, EditInForm(desk->currentCustomerId(), desk->owner())); });
     registry.add(QStringLiteral("aTorol"), [desk] { DeleteCurrent(*desk); });

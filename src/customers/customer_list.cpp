@@ -3,6 +3,9 @@
 #include <QLocale>
 
 #include "foundation/core/helpers.h"
+#include "foundation/core/schema.h"
+#include "foundation/engine/database.h"
+#include "foundation/engine/phone_keys.h"
 #include "foundation/engine/sql_error.h"
 
 namespace {
@@ -43,6 +46,18 @@ QString Capitals(const QString& typed)
 {
     return QLocale(QLocale::Hungarian, QLocale::Hungary).toUpper(typed);
 }
+
+phone::Typed TypedPhone(const QString& typed)
+{
+    return phone::ReadTyped(typed.toStdString());
+}
+
+// The customers with a phone key in the range of the typed digits: keys that begin with
+// them (every key is digits only, so the digits followed by nines bound them), whole
+// numbers only when the digits are to begin a number.
+const char* const kPhoneCondition =
+    " OR (ugyfel.ugyfel IN (SELECT mz_ugyfel_telefon.ugyfel FROM mz_ugyfel_telefon"
+    " WHERE (kulcs BETWEEN :telefon AND :telefonig) AND (egesz >= :egesz)))";
 }  // namespace
 
 struct CustomerList::Block {
@@ -87,15 +102,16 @@ QString CustomerList::InitialSql()
     return QStringLiteral("SELECT ugyfel.* FROM ugyfel\nWHERE (torolve = 'N')\nORDER BY ugyfel_nev;");
 }
 
-QString CustomerList::SearchCondition(const QString& typed)
+QString CustomerList::SearchCondition(const QString& typed, bool byPhone)
 {
     const QString upper = Capitals(typed);
     if (upper.isEmpty())
         return BaseCondition();
     const QString like = QStringLiteral(" LIKE :keres") + ContainsPattern(upper).escape;
+    const QString phone = byPhone && !TypedPhone(typed).digits.empty() ? QLatin1String(kPhoneCondition) : QString();
     return BaseCondition() + QStringLiteral(" AND ((UPPER(ugyfel_nev)") + like + QStringLiteral(") OR (UPPER(cegnev)") +
            like + QStringLiteral(") OR (CAST(ugyfelkod AS CHAR(10))") + like + QStringLiteral(") OR (UPPER(telefon)") +
-           like + QStringLiteral(") OR (UPPER(cim)") + like + QStringLiteral("))");
+           like + QStringLiteral(") OR (UPPER(cim)") + like + QStringLiteral(")") + phone + QStringLiteral(")");
 }
 
 QString CustomerList::SearchPattern(const QString& typed)
@@ -105,7 +121,9 @@ QString CustomerList::SearchPattern(const QString& typed)
 
 void CustomerList::setSearch(const QString& typed)
 {
-    m_sql = ReplaceWhere(m_sql, SearchCondition(typed));
+    // The folder is asked only when the text is a number: a read of the schema, not of rows.
+    m_byPhone = !TypedPhone(typed).digits.empty() && PhoneKeysReady(EngineConnection());
+    m_sql = ReplaceWhere(m_sql, SearchCondition(typed, m_byPhone));
     m_search = typed;
 }
 
@@ -136,6 +154,13 @@ void CustomerList::open()
     auto keys = std::make_unique<Query>();
     keys->setSql(keySql());
     keys->bind(QStringLiteral("keres"), SearchPattern(m_search));  // unused without a search
+    if (m_byPhone) {
+        const phone::Typed typed = TypedPhone(m_search);
+        const QString digits = QString::fromStdString(typed.digits);
+        keys->bind(QStringLiteral("telefon"), digits);
+        keys->bind(QStringLiteral("telefonig"), digits + QString(64, QLatin1Char('9')));
+        keys->bind(QStringLiteral("egesz"), typed.fromStart ? 1 : 0);
+    }
     try {
         keys->open();
     } catch (const SqlError&) {

@@ -28,12 +28,18 @@ public:
     // street containing it anywhere, in capitals. The text goes to the statement only as
     // the parameter :keres, whose value is SearchPattern(typed); quotes, "%" and "_" match
     // themselves.
-    static QString SearchCondition(const QString& typed);
+    //
+    // With `byPhone`, a text that reads as a phone number (at least six digits, see
+    // foundation/engine/phone_keys.h) also finds the customers whose phone holds that
+    // number, whatever its formatting and prefix, through the phone keys kept beside the
+    // table; its digits go to the statement as :telefon, :telefonig and :egesz.
+    static QString SearchCondition(const QString& typed, bool byPhone = false);
     static QString SearchPattern(const QString& typed);
     static QString InitialSql();
 
     QString sql() const { return m_sql; }
-    // The WHERE line: the search for a typed text (everyone for an empty one).
+    // The WHERE line: the search for a typed text (everyone for an empty one), by phone
+    // number too when the open folder has its phone keys.
     void setSearch(const QString& typed);
     // The ORDER BY line; the field also becomes the column the search positions on.
     void setOrder(const QString& field);
@@ -66,6 +72,7 @@ private:
     struct Block;
     QString m_sql;
     QString m_search;  // the typed text of the WHERE line
+    bool m_byPhone = false;
     QString m_orderField;
     std::unique_ptr<Query> m_keys;
     mutable std::map<int, std::unique_ptr<Block>> m_blocks;

@@ -145,11 +145,13 @@ QLabel* BuddyLabel(const QString& text, QWidget* buddy)
 
 }  // namespace
 
-int EditCustomer(int ugyfel, QWidget* parent)
+int EditCustomer(int ugyfel, QWidget* parent, const QString& phone)
 {
     Tfrm_Ugyfel form(parent ? parent : QApplication::activeWindow());
     if (!form.open(ugyfel))
         return -1;
+    if (ugyfel < 0 && !phone.isEmpty())
+        form.phoneEdit()->setText(phone);
     return form.exec() == QDialog::Accepted ? form.savedId() : -1;
 }
 

@@ -12,9 +12,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QVBoxLayout;
 
-// Opens the customer form for a customer, or for a new one with -1. Returns the id of the
-// saved customer, or -1 when the operator cancelled (or the customer is gone).
-int EditCustomer(int ugyfel, QWidget* parent);
+// Opens the customer form for a customer, or for a new one with -1, whose phone is then
+// `phone`. Returns the id of the saved customer, or -1 when the operator cancelled (or the
+// customer is gone).
+int EditCustomer(int ugyfel, QWidget* parent, const QString& phone = QString());
 
 // The customer form "Ügyfél".
 class Tfrm_Ugyfel : public MorzsaDialog {

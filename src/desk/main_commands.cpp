@@ -5,6 +5,7 @@
 #include "admin/admin_commands.h"
 #include "cash/cash_commands.h"
 #include "couriers/courier_commands.h"
+#include "calls/calls_commands.h"
 #include "customers/customer_commands.h"
 #include "orders/order_commands.h"
 #include "printing/printing_commands.h"
@@ -87,6 +88,7 @@ const std::vector<MainCommand>& MainCommands()
         {"aLevel", "Levélküldés Zsendelynek", NoKey()},
         {"aHonlap", "Zsendely honlapja", NoKey()},
         {"aNevjegy", "Névjegy", Key(Qt::ALT | Qt::Key_F1)},
+        {"aHivasok", "Hívások", Key(Qt::Key_F9)},
     };
     return commands;
 }
@@ -109,13 +111,14 @@ void RegisterSubsystemCommands(CommandRegistry& registry)
     RegisterCashCommands(registry);
     RegisterCourierCommands(registry);
     RegisterStockCommands(registry);
+    RegisterCallCommands(registry);
 }
 
 const std::vector<MenuLayout>& MainMenuLayout()
 {
     static const std::vector<MenuLayout> menus = {
         {"Rendelés", {"aRendeles", "-", "aBevetelez", "-", "aBezar"}},
-        {"Ügyfelek", {"aUj", "aSzerkeszt", "aTorol"}},
+        {"Ügyfelek", {"aUj", "aSzerkeszt", "aTorol", "-", "aHivasok"}},
         {"Nézet", {"aBetuNovel", "aBetuCsokkent"}},
         {"Törzsadat", {"aEtelek", "aFutar", "-", "aGyujto", "aKategoria", "aMert"}},
         {"Kassza", {"aKassza", "aKasszaTip", "-", "aFutarSzamol"}},

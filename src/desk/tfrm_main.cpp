@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -244,6 +245,12 @@ void Tfrm_Main::buildMenus()
 {
     for (const MenuLayout& m : MainMenuLayout())
         BuildMenu(menuBar()->addMenu(QString::fromUtf8(m.title)), m.items, m_actions);
+    // F10 opens the menu bar, as on other desktops.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        if (!menuBar()->actions().isEmpty())
+            menuBar()->setActiveAction(menuBar()->actions().first());
+    });
 
     auto* upper = addToolBar(QStringLiteral("Eszközök"));
     upper->setObjectName(QStringLiteral("tbFelso"));
@@ -522,6 +529,22 @@ void Tfrm_Main::clearCustomerSearch()
     m_customerSearch->clear();
 }
 
+QString Tfrm_Main::customerSearchText() const
+{
+    return m_customerSearch->text();
+}
+
+void Tfrm_Main::searchCustomers(const QString& text)
+{
+    m_customerSearch->setText(text);
+    m_customerSearch->setFocus(Qt::OtherFocusReason);
+}
+
+void Tfrm_Main::showCallNotice(const QString& text)
+{
+    m_panels[3]->setText(text);
+}
+
 void Tfrm_Main::showCustomer(int ugyfel)
 {
     const int row = m_customers->rowOfCustomer(ugyfel);
@@ -707,7 +730,10 @@ bool Tfrm_Main::searchKey(QLineEdit* search, QKeyEvent* key)
             grid->setFocus(Qt::OtherFocusReason);
         return true;
     default:
-        return false;
+        // Alt with a letter is a menu's or a command's key, never text; one that names
+        // nothing types nothing either (AltGr's characters come without Alt).
+        return (key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) &&
+               !key->text().isEmpty();
     }
 }
 

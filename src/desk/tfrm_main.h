@@ -66,6 +66,9 @@ public:
     void reloadOrders(int currentOrder) override;
     void applyCustomerVisibility() override;
     void closeLists() override;
+    QString customerSearchText() const override;
+    void searchCustomers(const QString& text) override;
+    void showCallNotice(const QString& text) override;  // status panel 3
 
 signals:
     // A failed start closes the window after 200 ms; the program ends then.

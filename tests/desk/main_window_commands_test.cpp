@@ -215,7 +215,7 @@ TEST_F(MainCommandsTest, TranslationTemplateHoldsTheActionsAndColumns)
     };
     for (const auto& [key, caption] : sample)
         EXPECT_EQ(lang.readString(s, QString::fromLatin1(key)), QString::fromUtf8(caption)) << key;
-    EXPECT_EQ(lang.readSection(s).filter(QStringLiteral(".Caption")).filter(QRegularExpression("^a")).size(), 59);
+    EXPECT_EQ(lang.readSection(s).filter(QStringLiteral(".Caption")).filter(QRegularExpression("^a")).size(), 60);
 }
 
 TEST_F(MainCommandsTest, NewAndEditedCustomersBecomeCurrentInTheClearedList)

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <functional>
@@ -367,6 +368,96 @@ bool EnsureSearchIndexes(const QSqlDatabase& db)
 
 namespace {
 
+// The triggers carry the version of the keys in their names: a folder whose triggers have
+// another name gets its keys made anew.
+const char* const kPhoneTriggers[] = {"mz_ugyfel_telefon1_uj", "mz_ugyfel_telefon1_mod", "mz_ugyfel_telefon1_torol"};
+
+// The customer's keys, after its old ones are gone (INSERT OR REPLACE into ugyfel removes
+// the row it replaces without the delete trigger).
+QString PhoneKeysInsert(const char* row)
+{
+    return QStringLiteral("DELETE FROM mz_ugyfel_telefon WHERE ugyfel = %1.ugyfel; "
+                          "INSERT OR REPLACE INTO mz_ugyfel_telefon (kulcs, ugyfel, egesz) "
+                          "SELECT key, %1.ugyfel, value FROM json_each(mz_telefon_kulcsok(%1.telefon));")
+        .arg(QLatin1String(row));
+}
+
+QStringList PhoneKeysStatements()
+{
+    return {
+        // Keys compare as bytes: they are digits only.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS mz_ugyfel_telefon (kulcs TEXT NOT NULL, ugyfel INTEGER NOT NULL, "
+                       "egesz INTEGER NOT NULL, PRIMARY KEY (kulcs, ugyfel)) WITHOUT ROWID"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS mz_ugyfel_telefon_ugyfel ON mz_ugyfel_telefon (ugyfel)"),
+        QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON ugyfel BEGIN %2 END")
+            .arg(QLatin1String(kPhoneTriggers[0]), PhoneKeysInsert("NEW")),
+        QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF ugyfel, telefon ON ugyfel BEGIN "
+                       "DELETE FROM mz_ugyfel_telefon WHERE ugyfel = OLD.ugyfel; %2 END")
+            .arg(QLatin1String(kPhoneTriggers[1]), PhoneKeysInsert("NEW")),
+        QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON ugyfel BEGIN "
+                       "DELETE FROM mz_ugyfel_telefon WHERE ugyfel = OLD.ugyfel; END")
+            .arg(QLatin1String(kPhoneTriggers[2])),
+        QStringLiteral("DELETE FROM mz_ugyfel_telefon"),
+        QStringLiteral("INSERT INTO mz_ugyfel_telefon (kulcs, ugyfel, egesz) SELECT k.key, u.ugyfel, k.value "
+                       "FROM ugyfel u, json_each(mz_telefon_kulcsok(u.telefon)) k"),
+    };
+}
+
+// The engine's own statements, past the dialect: the dialect has no triggers.
+void ExecEngineStatement(const QSqlDatabase& db, const QString& statement)
+{
+    QSqlQuery q(db);
+    if (!q.exec(statement))
+        throw SqlError(q.lastError().databaseText(), statement);
+}
+
+QStringList PresentTriggers(const QSqlDatabase& db)
+{
+    QStringList names;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='trigger' AND name LIKE 'mz\\_ugyfel\\_telefon%' "
+                              "ESCAPE '\\'")))
+        while (q.next())
+            names << q.value(0).toString();
+    return names;
+}
+
+}  // namespace
+
+void CreatePhoneKeys(const QSqlDatabase& db)
+{
+    for (const QString& trigger : PresentTriggers(db))
+        ExecEngineStatement(db, QStringLiteral("DROP TRIGGER %1").arg(sql::QuoteName(trigger)));
+    for (const QString& statement : PhoneKeysStatements())
+        ExecEngineStatement(db, statement);
+}
+
+bool PhoneKeysReady(const QSqlDatabase& db)
+{
+    const QStringList present = PresentTriggers(db);
+    for (const char* trigger : kPhoneTriggers)
+        if (!present.contains(QLatin1String(trigger)))
+            return false;
+    // The triggers name the table, but a table can be dropped under them.
+    return Catalog::TableExists(db, QStringLiteral("mz_ugyfel_telefon"));
+}
+
+bool EnsurePhoneKeys(const QSqlDatabase& db)
+{
+    if (PhoneKeysReady(db))
+        return true;
+    try {
+        Transaction tr(db, Transaction::Immediate);
+        CreatePhoneKeys(db);
+        tr.commit();
+        return true;
+    } catch (const SqlError&) {
+        return false;  // a folder this desk cannot write; searched by the text alone
+    }
+}
+
+namespace {
+
 // The order forms' holds (see OrderLock): bookkeeping between desks, not data. Named like
 // the program's own indexes, so the catalogue keeps it apart from the tables of the data.
 const char* const kHoldTableStatement =
@@ -418,6 +509,7 @@ void CreateSchema(const QSqlDatabase& db, const NewFolderOptions& options)
     }
 
     CreateSearchIndexes(db);
+    CreatePhoneKeys(db);
     CreateHoldTable(db);
 
     static const char* const kDays[] = {"Hétfő", "Kedd", "Szerda", "Csütörtök", "Péntek", "Szombat", "Vasárnap"};

@@ -62,6 +62,18 @@ bool EnsureSearchIndexes(const QSqlDatabase& db);
 // Creates those of one table that it lacks; throws SqlError.
 void CreateSearchIndexesOf(const QSqlDatabase& db, const QString& table);
 
+// The phone keys of the customer search: the table mz_ugyfel_telefon holds, for every
+// customer, the keys its phone field is found by (foundation/engine/phone_keys.h), and
+// triggers on ugyfel keep it up to date whatever writes the customer. Like the search
+// indexes they are no part of the tables' definition.
+void CreatePhoneKeys(const QSqlDatabase& db);
+// Makes them (and fills the table from the customers) in a folder that lacks them or has
+// them from an older program; reads only when they are in place. False when they could
+// not be made: the search then finds by the phone field's text alone.
+bool EnsurePhoneKeys(const QSqlDatabase& db);
+// Whether the table and its triggers are in place, so that the search may look there.
+bool PhoneKeysReady(const QSqlDatabase& db);
+
 // The table of the order forms' holds: made with every new folder, and at open for a
 // folder made before it existed. False when it is missing and could not be made.
 void CreateHoldTable(const QSqlDatabase& db);

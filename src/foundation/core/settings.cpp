@@ -253,6 +253,7 @@ bool OpenDatabase(QString* error)
         if (!DeskFolderClaim().take(Beall.AdatUtvonal, FolderClaim::Shared, &refusal))
             throw SqlError(refusal);
         EnsureSearchIndexes(db);
+        EnsurePhoneKeys(db);
         EnsureHoldTable(db);
         return true;
     } catch (const SqlError& e) {

@@ -1,5 +1,7 @@
 #include "foundation/engine/sqlite_functions.h"
 
+#include "foundation/engine/phone_keys.h"
+
 #include <sqlite3.h>
 #include <unicode/ucasemap.h>
 #include <unicode/ucol.h>
@@ -500,6 +502,17 @@ void SearchTextFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     Search(ctx, argc, argv, true);
 }
 
+// mz_telefon_kulcsok(x): the keys the customer search finds a phone field by, as a JSON
+// object of key: whole number (see phone_keys.h); the triggers of the phone keys unpack it.
+void PhoneKeysFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    int n = 0;
+    const unsigned char* s = Bytes(argv[0], &n);
+    const std::string json =
+        phone::KeysJson(s ? std::string_view(reinterpret_cast<const char*>(s), size_t(n)) : std::string_view());
+    sqlite3_result_text(ctx, json.c_str(), int(json.size()), SQLITE_TRANSIENT);
+}
+
 // ---- Storage helpers --------------------------------------------------------------------
 
 void CharFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -675,6 +688,9 @@ int RegisterEngineFunctions(sqlite3* db)
         rc = sqlite3_create_function_v2(db, "mz_search", -1, flags, nullptr, SearchFunction, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "mz_search_text", -1, flags, nullptr, SearchTextFunction, nullptr, nullptr,
+                                        nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "mz_telefon_kulcsok", 1, flags, nullptr, PhoneKeysFunction, nullptr, nullptr,
                                         nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "mz_char", 2, flags, nullptr, CharFunction, nullptr, nullptr, nullptr);

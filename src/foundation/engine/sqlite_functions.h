@@ -8,6 +8,7 @@ struct sqlite3;
 //  - mz_upper_like(p, x): UPPER(x) LIKE p (case-sensitive LIKE, no escape) in one step;
 //  - mz_cast_like(p, x, n): CAST(x AS CHAR(n)) LIKE p in one step;
 //  - mz_search(p, mode, x, ...): a WHERE condition searching several values for one pattern;
+//  - mz_telefon_kulcsok(x): the keys the customer search finds a phone field by (JSON);
 //  - mz_char(x, n): a value as stored into CHAR(n): cut to n characters, empty text NULL;
 //  - mz_add(a, b): "+" whose operand types were not known when the statement was read:
 //    text on either side concatenates (NULL as empty), otherwise numeric with NULL kept;

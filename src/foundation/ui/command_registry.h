@@ -34,6 +34,13 @@ public:
     // Lets go of the rows the two lists hold, before the connection is closed; the lists
     // are read again with reopenCustomers and reloadOrders once it is open again.
     virtual void closeLists() {}
+
+    // The text of the customer search box.
+    virtual QString customerSearchText() const { return QString(); }
+    // Puts the text into the customer search box, as if the operator had typed it there.
+    virtual void searchCustomers(const QString& text) {}
+    // A line about the calls in the status bar; empty text clears it.
+    virtual void showCallNotice(const QString& text) {}
 };
 
 // The handlers of the main window's commands by action name. The command table

@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
+#include <QToolTip>
 
 #include "foundation/core/helpers.h"
 #include "foundation/engine/query.h"
@@ -163,4 +165,31 @@ void SetCurrentRow(QAbstractItemView* view, int row)
 {
     if (view->model() && row >= 0 && row < view->model()->rowCount())
         view->setCurrentIndex(view->model()->index(row, 0));
+}
+
+QString SortColumnDelegate::CutText(const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return QString();
+    // The room the style leaves for the text: the cell less its margins on both sides.
+    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+    return option.fontMetrics.horizontalAdvance(text) > option.rect.width() - 2 * margin ? text : QString();
+}
+
+bool SortColumnDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index)
+{
+    if (event->type() == QEvent::ToolTip && index.isValid() && !index.data(Qt::ToolTipRole).isValid()) {
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        const QString whole = CutText(cell, index);
+        if (whole.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(event->globalPos(), whole, view);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }

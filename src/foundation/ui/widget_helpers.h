@@ -30,6 +30,12 @@ public:
     int sortColumn() const { return m_columns.isEmpty() ? -1 : m_columns.first(); }
     void setDarkenSelection(bool on) { m_darkenSelection = on; }
 
+    // A cell too narrow for its text shows the whole text as its tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+    // The cell's whole text when the cell is too narrow to show it, else empty.
+    static QString CutText(const QStyleOptionViewItem& option, const QModelIndex& index);
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

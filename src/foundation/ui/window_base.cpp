@@ -40,6 +40,29 @@ QSize DesignedSize(QWidget* window)
         return window->size();
     return window->sizeHint().expandedTo(window->minimumSize());
 }
+
+// The top-left corner of a window of that size centred over the window that opened it (the
+// active window when it names none), or over the screen without one; kept in the work area.
+QPoint CentredOverOpener(QWidget* window, const QSize& size)
+{
+    QWidget* opener = window->parentWidget() ? window->parentWidget()->window() : QApplication::activeWindow();
+    QRect over;
+    if (opener && opener != window && opener->isVisible()) {
+        over = opener->frameGeometry();
+    } else {
+        QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        over = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    }
+    const QRect centred(over.center() - QPoint(size.width() / 2, size.height() / 2), size);
+    return FitToWorkArea(centred, WorkArea()).topLeft();
+}
+
+// A window whose section holds no position yet has never been placed by the user.
+bool HasSavedPosition(const QString& section)
+{
+    const IniFile& ini = Settings();
+    return ini.valueExists(section, QStringLiteral("Left")) && ini.valueExists(section, QStringLiteral("Top"));
+}
 }  // namespace
 
 QRect WorkArea()
@@ -100,6 +123,10 @@ void ApplyFontSize(QWidget* window)
 void LoadFormPos(QWidget* window)
 {
     const QString section = window->objectName();
+    if (!HasSavedPosition(section)) {
+        window->move(CentredOverOpener(window, DesignedSize(window)));
+        return;
+    }
     IniFile& ini = Settings();
     window->move(ini.readInteger(section, "Left", 10), ini.readInteger(section, "Top", 10));
 }
@@ -113,8 +140,8 @@ void LoadFormBounds(QWidget* window)
                        ini.readInteger(section, "Width", designed.width()),
                        ini.readInteger(section, "Height", designed.height()));
     const QRect fitted = FitToWorkArea(stored, WorkArea());
-    window->move(fitted.topLeft());
     window->resize(fitted.size());
+    window->move(HasSavedPosition(section) ? fitted.topLeft() : CentredOverOpener(window, fitted.size()));
 }
 
 void SaveFormPos(QWidget* window)
@@ -416,12 +443,18 @@ bool WindowBehaviour::eventFilter(QObject* watched, QEvent* event)
     if (mods != Qt::NoModifier || InsideItemView(widget))
         return false;
     // A multi-line editor takes its own Enter, and so does a button that Enter clicks.
-    // Any other button is passed like a field: left to the dialog, Enter would press the
-    // default button behind it.
+    // Where Enter walks the fields, any other button is a stop on the way like a field (the
+    // walk must not press "Legutóbbi" over a typed extra); elsewhere a focused push button
+    // is pressed by Enter as by Space: the operator who reached "Lezár" with Esc presses it.
     if (qobject_cast<QTextEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget))
         return false;
     if (auto* button = qobject_cast<QPushButton*>(widget); button && (button->autoDefault() || button->isDefault()))
         return false;
+    if (auto* button = qobject_cast<QPushButton*>(widget); button && !(m_options & EnterNextField)) {
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
     if (m_options & EnterOk) {
         pressOk();
         return true;

@@ -28,8 +28,9 @@ QRect FitToWorkArea(const QRect& bounds, const QRect& workArea);
 void ApplyFontSize(QWidget* window);
 
 // Geometry in the settings file, section = the window's objectName, keys Left, Top,
-// Width, Height. Pos: fixed-size windows (Left/Top default 10). Bounds: resizable ones
-// (size defaults to the designed size, then fitted into the work area).
+// Width, Height. Pos: fixed-size windows. Bounds: resizable ones (size defaults to the
+// designed size, then fitted into the work area). A window without a saved position opens
+// centred over the window that opened it.
 void LoadFormPos(QWidget* window);
 void LoadFormBounds(QWidget* window);
 void SaveFormPos(QWidget* window);

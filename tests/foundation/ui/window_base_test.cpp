@@ -9,9 +9,13 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "foundation/ui/list_delegate.h"
 #include "foundation/ui/tfrm_adatbazis.h"
 #include "foundation/ui/tfrm_inp.h"
 #include "foundation/ui/tfrm_radio.h"
@@ -114,7 +118,8 @@ TEST_F(WindowBaseTest, DialogsReopenWhereTheyWereLeftExceptTheNumberDialog)
     {
         Tfrm_Radio dialog(0, {"a", "b"}, "Kódlap");
         dialog.show();
-        EXPECT_EQ(dialog.pos(), QPoint(10, 10));  // nothing stored yet
+        // Nothing stored yet: centred (over the screen, without a window that opened it).
+        EXPECT_LE((dialog.geometry().center() - dialog.screen()->availableGeometry().center()).manhattanLength(), 2);
         dialog.move(123, 77);
         Child<QPushButton>(&dialog, "btnOK")->click();
     }
@@ -327,4 +332,120 @@ TEST_F(WindowBaseTest, SortColumnIsPaintedInTheSortColour)
     const QImage moved = grid.viewport()->grab().toImage();
     EXPECT_EQ(QColor(moved.pixel(grid.visualRect(model.index(1, 2)).center())), SortColour());
     EXPECT_NE(QColor(moved.pixel(grid.visualRect(model.index(1, 1)).center())), SortColour());
+}
+
+namespace {
+
+// A dialog of a fixed size, named like the windows whose position the settings keep.
+class PlacedDialog : public MorzsaDialog {
+public:
+    PlacedDialog(Placement placement, QWidget* opener)
+        : MorzsaDialog(QStringLiteral("frm_Helyezett"), placement, EnterKey::NextField, opener)
+    {
+        resize(300, 200);
+    }
+};
+
+}  // namespace
+
+TEST_F(WindowBaseTest, AWindowWithoutASavedPositionOpensCentredOverItsOpener)
+{
+    SetWorkArea(QRect(0, 0, 1280, 1024));
+    QWidget opener;
+    opener.setGeometry(500, 300, 700, 500);
+    opener.show();
+    for (const auto placement : {MorzsaDialog::Placement::Pos, MorzsaDialog::Placement::Bounds}) {
+        Settings().eraseSection(QStringLiteral("frm_Helyezett"));
+        {
+            PlacedDialog dialog(placement, &opener);
+            dialog.show();
+            EXPECT_LE((dialog.frameGeometry().center() - opener.frameGeometry().center()).manhattanLength(), 2)
+                << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y();
+            // Near the screen's edge it stays inside the work area.
+            dialog.move(40, 50);
+            dialog.accept();
+        }
+        // Where the operator left it, from then on.
+        PlacedDialog again(placement, &opener);
+        again.show();
+        EXPECT_EQ(again.pos(), QPoint(40, 50));
+    }
+
+    // An opener near the corner: the window is kept inside the work area.
+    Settings().eraseSection(QStringLiteral("frm_Helyezett"));
+    opener.setGeometry(1150, 950, 100, 60);
+    PlacedDialog corner(MorzsaDialog::Placement::Pos, &opener);
+    corner.show();
+    // (the platform's frame may reach a pixel or two further)
+    EXPECT_LE(corner.geometry().right(), 1279 + 2);
+    EXPECT_LE(corner.geometry().bottom(), 1023 + 2);
+    EXPECT_LT(corner.x(), 1150);
+}
+
+TEST(ListDelegateTest, SelectedRowsKeepAReadableTextColour)
+{
+    const QColor selection(48, 140, 198);  // the style's blue selection
+    const QColor white(Qt::white);
+    // Grey of a handed-over order and maroon of a cancelled one would not read on it.
+    EXPECT_EQ(ListDelegate::ReadableOnSelection(QColor(128, 128, 128), selection, white), white);
+    EXPECT_EQ(ListDelegate::ReadableOnSelection(QColor(128, 0, 0), selection, white), white);
+    // Yellow of a blocked customer and white do.
+    EXPECT_EQ(ListDelegate::ReadableOnSelection(QColor(255, 255, 0), selection, white), QColor(255, 255, 0));
+    EXPECT_EQ(ListDelegate::ReadableOnSelection(white, selection, QColor(Qt::black)), white);
+}
+
+TEST_F(WindowBaseTest, ACutCellShowsItsWholeTextAsTooltip)
+{
+    QStandardItemModel model(1, 2);
+    model.setItem(0, 0, new QStandardItem(QStringLiteral("Rántott csirkemell hasábburgonyával")));
+    model.setItem(0, 1, new QStandardItem(QStringLiteral("Leves")));
+    QTableView grid;
+    grid.setModel(&model);
+    HighlightSortColumn(&grid, 0);  // the delegate every list grid gets
+    grid.setColumnWidth(0, 60);
+    grid.setColumnWidth(1, 300);
+    grid.resize(500, 200);
+    grid.show();
+    auto* delegate = qobject_cast<SortColumnDelegate*>(grid.itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const auto optionOf = [&](const QModelIndex& index) {
+        QStyleOptionViewItem option;
+        option.initFrom(&grid);
+        option.rect = grid.visualRect(index);
+        option.widget = &grid;
+        return option;
+    };
+    const auto cutOf = [&](int column) {
+        const QModelIndex index = model.index(0, column);
+        return SortColumnDelegate::CutText(optionOf(index), index);
+    };
+    EXPECT_EQ(cutOf(0), QStringLiteral("Rántott csirkemell hasábburgonyával"));
+    EXPECT_EQ(cutOf(1), QString());
+    // The grid's tooltip event shows it.
+    const QModelIndex cut = model.index(0, 0);
+    const QStyleOptionViewItem option = optionOf(cut);
+    QHelpEvent help(QEvent::ToolTip, option.rect.center(), grid.viewport()->mapToGlobal(option.rect.center()));
+    EXPECT_TRUE(delegate->helpEvent(&help, &grid, option, cut));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Rántott csirkemell hasábburgonyával"));
+    grid.setColumnWidth(0, 600);
+    EXPECT_EQ(cutOf(0), QString());
+}
+
+TEST_F(WindowBaseTest, WhereEnterDoesNotWalkTheFieldsItPressesTheFocusedButton)
+{
+    // As the order form: Esc ends the item loop on "Lezár", which presses nothing by default.
+    FieldsDialog dialog;
+    dialog.behaviour()->setOptions(WindowBehaviour::SkyBlueFocus);
+    ShowActive(dialog);
+    dialog.plain->setFocus();
+    QTest::keyClick(dialog.plain, Qt::Key_Return);
+    EXPECT_EQ(dialog.plainClicks, 1);
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::keyClick(dialog.plain, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(dialog.plainClicks, 2);
+    // A disabled one is not, and the key presses nothing behind it.
+    dialog.plain->setEnabled(false);
+    QTest::keyClick(dialog.plain, Qt::Key_Return);
+    EXPECT_EQ(dialog.plainClicks, 2);
+    EXPECT_TRUE(dialog.isVisible());
 }
