@@ -111,8 +111,8 @@ TEST_F(VersionChangeTest, CurrentFolderGetsOnlyTheOldNameOfTheFavouriteItemOnceA
         present.sort();
         EXPECT_EQ(present, expected);
         EXPECT_EQ(Scalar(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '%mz%' AND name NOT LIKE "
-                                            "'sqlite%' AND type='index'")),
-                  QString::number(SearchIndexNames().size()));
+                                            "'sqlite%' AND type='index' AND tbl_name NOT LIKE 'mz%'")),
+                  QString::number(SearchIndexNames().size()));  // the hidden tables' own indexes aside
         Close();
     }
     QMap<QString, QStringList> expectedAfter = before;
