@@ -26,23 +26,27 @@ namespace {
 
 // ---- Data -----------------------------------------------------------------------------
 
-const char* const kFamily[] = {"Nagy", "Kovács", "Tóth", "Szabó", "Horváth", "Varga", "Kiss", "Molnár", "Németh",
-                               "Farkas", "Balogh", "Papp", "Takács", "Juhász", "Lakatos", "Mészáros", "Oláh",
-                               "Simon", "Rácz", "Fekete", "Szilágyi", "Török", "Fehér", "Balázs", "Gál", "Kis",
-                               "Szűcs", "Kocsis", "Orsós", "Pintér", "Fodor", "Szalai", "Sipos", "Magyar", "Lukács",
-                               "Gulyás", "Biró", "Király", "Katona", "László", "Jakab", "Bogdán", "Balog", "Sándor",
-                               "Boros", "Fazekas", "Kelemen", "Antal", "Somogyi", "Orosz", "Fülöp", "Veres", "Budai",
-                               "Vincze", "Hegedűs", "Deák", "Pap", "Bálint", "Illés", "Pál", "Vass", "Szőke", "Fábián",
-                               "Vörös", "Lengyel", "Bognár", "Bodnár", "Jónás", "Szücs", "Hajdu", "Halász", "Máté",
-                               "Székely", "Kozma", "Gáspár", "Pásztor", "Bakos", "Dudás", "Major", "Orbán", "Hegedüs",
-                               "Virág", "Barna", "Novák", "Soós", "Tamás", "Nemes", "Pataki", "Balla", "Tóth-Kiss"};
-const char* const kGiven[] = {"László", "István", "József", "János", "Zoltán", "Sándor", "Gábor", "Ferenc", "Attila",
-                              "Péter", "Tamás", "Zsolt", "Tibor", "András", "Csaba", "Imre", "Lajos", "György",
-                              "Mária", "Erzsébet", "Katalin", "Ilona", "Éva", "Anna", "Zsuzsanna", "Margit",
-                              "Judit", "Ágnes", "Andrea", "Erika", "Krisztina", "Edit", "Eszter", "Ildikó", "Réka"};
-const char* const kStreet[] = {"Váci", "Andrássy", "Üllői", "Rákóczi", "Bartók Béla", "Thököly", "Kossuth Lajos",
-                               "Petőfi Sándor", "Dózsa György", "Szent István", "Fő", "Király", "Népszínház", "Árpád",
-                               "Bajcsy-Zsilinszky", "Erzsébet", "Margit", "Csengery", "Hungária", "Könyves Kálmán"};
+const char* const kFamily[] = {"Nagy",    "Kovács",   "Tóth",   "Szabó",   "Horváth",  "Varga",   "Kiss",    "Molnár",
+                               "Németh",  "Farkas",   "Balogh", "Papp",    "Takács",   "Juhász",  "Lakatos", "Mészáros",
+                               "Oláh",    "Simon",    "Rácz",   "Fekete",  "Szilágyi", "Török",   "Fehér",   "Balázs",
+                               "Gál",     "Kis",      "Szűcs",  "Kocsis",  "Orsós",    "Pintér",  "Fodor",   "Szalai",
+                               "Sipos",   "Magyar",   "Lukács", "Gulyás",  "Biró",     "Király",  "Katona",  "László",
+                               "Jakab",   "Bogdán",   "Balog",  "Sándor",  "Boros",    "Fazekas", "Kelemen", "Antal",
+                               "Somogyi", "Orosz",    "Fülöp",  "Veres",   "Budai",    "Vincze",  "Hegedűs", "Deák",
+                               "Pap",     "Bálint",   "Illés",  "Pál",     "Vass",     "Szőke",   "Fábián",  "Vörös",
+                               "Lengyel", "Bognár",   "Bodnár", "Jónás",   "Szücs",    "Hajdu",   "Halász",  "Máté",
+                               "Székely", "Kozma",    "Gáspár", "Pásztor", "Bakos",    "Dudás",   "Major",   "Orbán",
+                               "Hegedüs", "Virág",    "Barna",  "Novák",   "Soós",     "Tamás",   "Nemes",   "Pataki",
+                               "Balla",   "Tóth-Kiss"};
+const char* const kGiven[] = {"László", "István", "József",    "János",     "Zoltán", "Sándor",   "Gábor",
+                              "Ferenc", "Attila", "Péter",     "Tamás",     "Zsolt",  "Tibor",    "András",
+                              "Csaba",  "Imre",   "Lajos",     "György",    "Mária",  "Erzsébet", "Katalin",
+                              "Ilona",  "Éva",    "Anna",      "Zsuzsanna", "Margit", "Judit",    "Ágnes",
+                              "Andrea", "Erika",  "Krisztina", "Edit",      "Eszter", "Ildikó",   "Réka"};
+const char* const kStreet[] = {"Váci",     "Andrássy",      "Üllői",         "Rákóczi",      "Bartók Béla",
+                               "Thököly",  "Kossuth Lajos", "Petőfi Sándor", "Dózsa György", "Szent István",
+                               "Fő",       "Király",        "Népszínház",    "Árpád",        "Bajcsy-Zsilinszky",
+                               "Erzsébet", "Margit",        "Csengery",      "Hungária",     "Könyves Kálmán"};
 const char* const kKind[] = {"utca", "út", "körút", "tér", "köz", "sétány"};
 const char* const kCompany[] = {"Kft.", "Bt.", "Zrt."};
 
@@ -92,11 +96,12 @@ std::unique_ptr<Folder> MakeFolder(const QString& name)
 void CreateCustomers(Folder& f, int count)
 {
     const QSqlDatabase& db = f.db;
-    Exec(db, QStringLiteral("CREATE TABLE ugyfel(\n ugyfel AUTOINC,\n ugyfel_nev CHAR(50),\n cimvaros CHAR(50),\n"
-                            " cim CHAR(50),\n kozterulet CHAR(25),\n hazszam CHAR(25),\n emeletajto CHAR(25),\n"
-                            " csengonev CHAR(50),\n telefon CHAR(50),\n tiltott BOOLEAN,\n ugyfelkod INT,\n"
-                            " torolve CHAR(1),\n mszam INT,\n mertek FLOAT,\n urendel DATE,\n megjegyzes CHAR(255),\n"
-                            " cegnev CHAR(35),\n irsz CHAR(5),\n kerulet CHAR(5),\n kedvezmeny INT,\nPRIMARY KEY (ugyfel));"));
+    Exec(db,
+         QStringLiteral("CREATE TABLE ugyfel(\n ugyfel AUTOINC,\n ugyfel_nev CHAR(50),\n cimvaros CHAR(50),\n"
+                        " cim CHAR(50),\n kozterulet CHAR(25),\n hazszam CHAR(25),\n emeletajto CHAR(25),\n"
+                        " csengonev CHAR(50),\n telefon CHAR(50),\n tiltott BOOLEAN,\n ugyfelkod INT,\n"
+                        " torolve CHAR(1),\n mszam INT,\n mertek FLOAT,\n urendel DATE,\n megjegyzes CHAR(255),\n"
+                        " cegnev CHAR(35),\n irsz CHAR(5),\n kerulet CHAR(5),\n kedvezmeny INT,\nPRIMARY KEY (ugyfel));"));
     const char* const indexes[][2] = {{"ixugyfel", "ugyfel_nev"},     {"ixtelefon", "telefon"},
                                       {"ixkerulet", "kerulet"},       {"ixcim", "cim"},
                                       {"ixkozterulet", "kozterulet"}, {"ixhazszam", "hazszam"},
@@ -109,10 +114,11 @@ void CreateCustomers(Folder& f, int count)
     QRandomGenerator r(4711);
     Transaction tr(db);
     Query q(db);
-    q.setSql(QStringLiteral("INSERT INTO ugyfel (ugyfel_nev,cimvaros,cim,kozterulet,hazszam,emeletajto,csengonev,telefon,"
-                            "tiltott,ugyfelkod,torolve,mszam,mertek,urendel,cegnev,irsz,kerulet,kedvezmeny) VALUES (:nev,"
-                            ":varos,:cim,:kozt,:hsz,:emelet,:cseng,:tel,:tiltott,:kod,:torolve,:mszam,:mertek,:urendel,"
-                            ":ceg,:irsz,:ker,:kedv);"));
+    q.setSql(
+        QStringLiteral("INSERT INTO ugyfel (ugyfel_nev,cimvaros,cim,kozterulet,hazszam,emeletajto,csengonev,telefon,"
+                       "tiltott,ugyfelkod,torolve,mszam,mertek,urendel,cegnev,irsz,kerulet,kedvezmeny) VALUES (:nev,"
+                       ":varos,:cim,:kozt,:hsz,:emelet,:cseng,:tel,:tiltott,:kod,:torolve,:mszam,:mertek,:urendel,"
+                       ":ceg,:irsz,:ker,:kedv);"));
     for (int i = 1; i <= count; ++i) {
         const QString family = PICK(r, kFamily);
         const QString name = family + QLatin1Char(' ') + PICK(r, kGiven);
@@ -122,7 +128,8 @@ void CreateCustomers(Folder& f, int count)
         q.bind(QStringLiteral("cim"), PICK(r, kStreet));
         q.bind(QStringLiteral("kozt"), PICK(r, kKind));
         q.bind(QStringLiteral("hsz"), QString::number(1 + r.bounded(180)) + QLatin1Char('.'));
-        q.bind(QStringLiteral("emelet"), r.bounded(3) == 0 ? QVariant() : QVariant(QStringLiteral("%1/%2").arg(r.bounded(10)).arg(1 + r.bounded(40))));
+        q.bind(QStringLiteral("emelet"),
+               r.bounded(3) == 0 ? QVariant() : QVariant(QStringLiteral("%1/%2").arg(r.bounded(10)).arg(1 + r.bounded(40))));
         q.bind(QStringLiteral("cseng"), family);
         q.bind(QStringLiteral("tel"), QStringLiteral("06-%1-%2-%3")
                                           .arg(r.bounded(3) == 0 ? 1 : (r.bounded(2) ? 30 : 20))
@@ -134,7 +141,8 @@ void CreateCustomers(Folder& f, int count)
         q.bind(QStringLiteral("mszam"), int(r.bounded(50)));
         q.bind(QStringLiteral("mertek"), double(r.bounded(200000)));
         q.bind(QStringLiteral("urendel"), QDate(2024, 1, 1).addDays(r.bounded(365)));
-        q.bind(QStringLiteral("ceg"), r.bounded(10) == 0 ? QVariant(family + QLatin1Char(' ') + PICK(r, kCompany)) : QVariant());
+        q.bind(QStringLiteral("ceg"),
+               r.bounded(10) == 0 ? QVariant(family + QLatin1Char(' ') + PICK(r, kCompany)) : QVariant());
         q.bind(QStringLiteral("irsz"), QStringLiteral("1%1%2").arg(district, 2, 10, QLatin1Char('0')).arg(r.bounded(10)));
         q.bind(QStringLiteral("ker"), QStringLiteral("%1").arg(district, 2, 10, QLatin1Char('0')));
         q.bind(QStringLiteral("kedv"), r.bounded(10) == 0 ? 5 : 0);
@@ -148,8 +156,10 @@ void CreateOrders(Folder& f, int lines)
 {
     const QSqlDatabase& db = f.db;
     for (const char* s :
-         {"CREATE TABLE rendeles(rendeles AUTOINC, ssz INT, datum DATE, ido TIME, ugyfel INT, futar CHAR(10), kiadva CHAR(1),"
-          " dat_kiadva DATE, ido_kiadva TIME, dat_kiadni DATE, ido_kiadni TIME, ar FLOAT, storno CHAR(1), megjegyzes CHAR(40),"
+         {"CREATE TABLE rendeles(rendeles AUTOINC, ssz INT, datum DATE, ido TIME, ugyfel INT, futar CHAR(10), kiadva "
+          "CHAR(1),"
+          " dat_kiadva DATE, ido_kiadva TIME, dat_kiadni DATE, ido_kiadni TIME, ar FLOAT, storno CHAR(1), megjegyzes "
+          "CHAR(40),"
           " kuldve CHAR(1), futarszamol INT, hetnapja INT, futelszamol CHAR(1), PRIMARY KEY (rendeles));",
           "CREATE INDEX ixrendelesdesc ON rendeles (rendeles DESC);",
           "CREATE TABLE rendeles_sor(rendeles INT, sor INT, cikkszam CHAR(10), cikkszam_nev CHAR(30), tipus CHAR(10),"
@@ -160,7 +170,8 @@ void CreateOrders(Folder& f, int lines)
           " PRIMARY KEY (osszegzo));"})
         Exec(db, QString::fromUtf8(s));
 
-    const char* const types[] = {"pizza", "tészta", "leves", "saláta", "desszert", "ital", "főétel", "köret", "csomag", "menü"};
+    const char* const types[] = {"pizza", "tészta", "leves", "saláta", "desszert",
+                                 "ital",  "főétel", "köret", "csomag", "menü"};
     const int items = 120;
     sqlite3* h = f.handle;
     Transaction tr(db);
@@ -182,11 +193,14 @@ void CreateOrders(Folder& f, int lines)
     QRandomGenerator r(815);
     sqlite3_stmt* ord = nullptr;
     sqlite3_stmt* line = nullptr;
-    Check(h, sqlite3_prepare_v2(h, "INSERT INTO rendeles (rendeles,ssz,datum,ido,ugyfel,futar,kiadva,dat_kiadva,ido_kiadva,ar,"
-                                   "storno,kuldve,futelszamol) VALUES (?1,?2,?3,'12:00:00',?4,?5,?6,?7,'12:30:00',?8,?9,'I','I')",
-                                -1, &ord, nullptr));
-    Check(h, sqlite3_prepare_v2(h, "INSERT INTO rendeles_sor (rendeles,sor,cikkszam,cikkszam_nev,tipus,ar,db) "
-                                   "VALUES (?1,?2,?3,?4,?5,?6,?7)",
+    Check(h,
+          sqlite3_prepare_v2(h,
+                             "INSERT INTO rendeles (rendeles,ssz,datum,ido,ugyfel,futar,kiadva,dat_kiadva,ido_kiadva,ar,"
+                             "storno,kuldve,futelszamol) VALUES (?1,?2,?3,'12:00:00',?4,?5,?6,?7,'12:30:00',?8,?9,'I','I')",
+                             -1, &ord, nullptr));
+    Check(h, sqlite3_prepare_v2(h,
+                                "INSERT INTO rendeles_sor (rendeles,sor,cikkszam,cikkszam_nev,tipus,ar,db) "
+                                "VALUES (?1,?2,?3,?4,?5,?6,?7)",
                                 -1, &line, nullptr));
     const QDate first(2023, 1, 1);
     int written = 0;
@@ -302,10 +316,11 @@ constexpr int kTermCount = int(sizeof(kTerms) / sizeof(kTerms[0]));
 QString SearchStatement(const QString& term)
 {
     const QString q = QStringLiteral("'%") + term + QStringLiteral("%'");
-    return QStringLiteral("SELECT ugyfel.* FROM ugyfel\n"
-                          "WHERE (torolve = 'N') AND ((UPPER(ugyfel_nev) LIKE %1) OR (UPPER(cegnev) LIKE %1) OR "
-                          "(CAST(ugyfelkod AS CHAR(10)) LIKE %1) OR (UPPER(telefon) LIKE %1) OR (UPPER(cim) LIKE %1))\n"
-                          "ORDER BY ugyfel_nev;")
+    return QStringLiteral(
+               "SELECT ugyfel.* FROM ugyfel\n"
+               "WHERE (torolve = 'N') AND ((UPPER(ugyfel_nev) LIKE %1) OR (UPPER(cegnev) LIKE %1) OR "
+               "(CAST(ugyfelkod AS CHAR(10)) LIKE %1) OR (UPPER(telefon) LIKE %1) OR (UPPER(cim) LIKE %1))\n"
+               "ORDER BY ugyfel_nev;")
         .arg(q);
 }
 
@@ -362,11 +377,12 @@ void BM_SearchRawHinted(benchmark::State& state)
     long bytes = 0;
     for (auto _ : state) {
         const QByteArray pattern = QByteArray("%") + kTerms[i++ % kTermCount] + "%";
-        RunNative(f.handle,
-                  "SELECT * FROM ugyfel WHERE torolve = 'N' AND likelihood(upper(ugyfel_nev) LIKE ?1 OR upper(cegnev) LIKE ?1 "
-                  "OR CAST(ugyfelkod AS TEXT) LIKE ?1 OR upper(telefon) LIKE ?1 OR upper(cim) LIKE ?1, 0.001) "
-                  "ORDER BY ugyfel_nev COLLATE HU_CI",
-                  pattern, &bytes);
+        RunNative(
+            f.handle,
+            "SELECT * FROM ugyfel WHERE torolve = 'N' AND likelihood(upper(ugyfel_nev) LIKE ?1 OR upper(cegnev) LIKE ?1 "
+            "OR CAST(ugyfelkod AS TEXT) LIKE ?1 OR upper(telefon) LIKE ?1 OR upper(cim) LIKE ?1, 0.001) "
+            "ORDER BY ugyfel_nev COLLATE HU_CI",
+            pattern, &bytes);
     }
     benchmark::DoNotOptimize(bytes);
 }
@@ -410,7 +426,8 @@ void BM_CustomerListRaw(benchmark::State& state)
     Folder& f = Customers(100000);
     long bytes = 0;
     for (auto _ : state)
-        RunNative(f.handle, "SELECT * FROM ugyfel WHERE torolve = 'N' ORDER BY ugyfel_nev COLLATE HU_CI", QByteArray(), &bytes);
+        RunNative(f.handle, "SELECT * FROM ugyfel WHERE torolve = 'N' ORDER BY ugyfel_nev COLLATE HU_CI", QByteArray(),
+                  &bytes);
     benchmark::DoNotOptimize(bytes);
 }
 
@@ -435,8 +452,10 @@ void BM_DailySummaryOurs(benchmark::State& state)
     const Period& p = kPeriods[state.range(0)];
     const QString teljes = QStringLiteral(
         "INSERT INTO osszegzo (blokk,tipus,crendel,ossz) SELECT 'Teljes' AS blokk, cikkszam.tipus AS tipus,  "
-        "SUM(rendeles_sor.db) AS crendel,SUM(rendeles_sor.db * rendeles_sor.ar) AS ossz FROM rendeles INNER JOIN rendeles_sor "
-        "ON (rendeles.rendeles=rendeles_sor.rendeles)  LEFT OUTER JOIN cikkszam ON (rendeles_sor.cikkszam=cikkszam.cikkszam) "
+        "SUM(rendeles_sor.db) AS crendel,SUM(rendeles_sor.db * rendeles_sor.ar) AS ossz FROM rendeles INNER JOIN "
+        "rendeles_sor "
+        "ON (rendeles.rendeles=rendeles_sor.rendeles)  LEFT OUTER JOIN cikkszam ON "
+        "(rendeles_sor.cikkszam=cikkszam.cikkszam) "
         "WHERE (rendeles.dat_kiadva BETWEEN pd1 AND pd2) AND (rendeles.storno='N') AND (rendeles.kiadva = 'I') GROUP BY "
         "cikkszam.tipus;");
     const QString futar = QStringLiteral(
@@ -465,15 +484,16 @@ void BM_DailySummaryRaw(benchmark::State& state)
     Folder& f = Orders();
     const Period& p = kPeriods[state.range(0)];
     const QByteArray teljes =
-        QByteArray("INSERT INTO osszegzo (blokk,tipus,crendel,ossz) SELECT 'Teljes', cikkszam.tipus, SUM(rendeles_sor.db), "
-                   "SUM(rendeles_sor.db * rendeles_sor.ar) FROM rendeles JOIN rendeles_sor ON rendeles.rendeles = "
-                   "rendeles_sor.rendeles LEFT JOIN cikkszam ON rendeles_sor.cikkszam = cikkszam.cikkszam WHERE "
-                   "rendeles.dat_kiadva BETWEEN ") +
-        p.isoFrom + " AND " + p.isoTo +
-        " AND rendeles.storno = 'N' AND rendeles.kiadva = 'I' GROUP BY cikkszam.tipus";
+        QByteArray(
+            "INSERT INTO osszegzo (blokk,tipus,crendel,ossz) SELECT 'Teljes', cikkszam.tipus, SUM(rendeles_sor.db), "
+            "SUM(rendeles_sor.db * rendeles_sor.ar) FROM rendeles JOIN rendeles_sor ON rendeles.rendeles = "
+            "rendeles_sor.rendeles LEFT JOIN cikkszam ON rendeles_sor.cikkszam = cikkszam.cikkszam WHERE "
+            "rendeles.dat_kiadva BETWEEN ") +
+        p.isoFrom + " AND " + p.isoTo + " AND rendeles.storno = 'N' AND rendeles.kiadva = 'I' GROUP BY cikkszam.tipus";
     const QByteArray futar =
-        QByteArray("INSERT INTO osszegzo (blokk,tipus,crendel,ossz) SELECT 'Futar', futar, COUNT(rendeles), SUM(ar) FROM "
-                   "rendeles WHERE dat_kiadva BETWEEN ") +
+        QByteArray(
+            "INSERT INTO osszegzo (blokk,tipus,crendel,ossz) SELECT 'Futar', futar, COUNT(rendeles), SUM(ar) FROM "
+            "rendeles WHERE dat_kiadva BETWEEN ") +
         p.isoFrom + " AND " + p.isoTo + " AND storno = 'N' AND kiadva = 'I' GROUP BY futar";
     long bytes = 0;
     for (auto _ : state) {

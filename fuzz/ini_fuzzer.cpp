@@ -20,8 +20,9 @@ namespace {
 QString FileName()
 {
     // Every write is synced to disk: in memory when the system has a folder there.
-    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/morzsa-fuzz-XXXXXX")
-                                                                          : QDir::tempPath() + QStringLiteral("/morzsa-fuzz-XXXXXX"));
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
+                                 ? QStringLiteral("/dev/shm/morzsa-fuzz-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/morzsa-fuzz-XXXXXX"));
     FUZZ_CHECK(dir.isValid());
     return dir.filePath(QStringLiteral("Morzsa.ini"));
 }
@@ -81,9 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A key of its own, so that no value read above changes.
     const QString section = QStringLiteral("FuzzSzakasz");
     const QString key = QStringLiteral("FuzzKulcs");
-    const bool ours = std::none_of(keys.begin(), keys.end(), [&](const Key& k) {
-        return k.section.compare(section, Qt::CaseInsensitive) == 0;
-    }) && !ini.sectionExists(section);
+    const bool ours = std::none_of(keys.begin(), keys.end(),
+                                   [&](const Key& k) { return k.section.compare(section, Qt::CaseInsensitive) == 0; }) &&
+                      !ini.sectionExists(section);
     if (!ours)
         return 0;
     const QString value = QStringLiteral("érték %1").arg(qulonglong(size));

@@ -61,9 +61,15 @@ std::string Literal(const std::string& s, size_t& i)
         const char c = s[i + 1];
         i += 2;
         switch (c) {
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
         case 'x': {
             unsigned long v = 0;
             while (i < s.size() && std::isxdigit(static_cast<unsigned char>(s[i])))
@@ -166,15 +172,14 @@ bool IsStatement(const std::string& text)
             break;
         head += char(std::toupper(static_cast<unsigned char>(c)));
     }
-    static const std::set<std::string> words = {"SELECT", "INSERT", "UPDATE", "DELETE", "CREATE", "ALTER",
+    static const std::set<std::string> words = {"SELECT", "INSERT",  "UPDATE", "DELETE", "CREATE", "ALTER",
                                                 "DROP",   "EXPLAIN", "PRAGMA", "BEGIN",  "COMMIT", "WITH"};
     return words.count(head) > 0 && text.size() > head.size() + 2;
 }
 
 bool IsSettings(const std::string& text)
 {
-    return !text.empty() && text[0] == '[' && text.find(']') != std::string::npos &&
-           text.find('=') != std::string::npos;
+    return !text.empty() && text[0] == '[' && text.find(']') != std::string::npos && text.find('=') != std::string::npos;
 }
 
 bool IsProfileFile(const std::string& text)

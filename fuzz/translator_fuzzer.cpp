@@ -26,8 +26,8 @@ std::shared_ptr<const sql::TableSchema> SchemaOf(const SchemaTable& t)
         ts->columns.push_back(col);
     }
     for (const SchemaIndex& ix : t.indexes)
-        ts->indexes.push_back({QString::fromLatin1(ix.name), sql::StoredIndexName(ts->name, QString::fromLatin1(ix.name)),
-                               ix.columns});
+        ts->indexes.push_back(
+            {QString::fromLatin1(ix.name), sql::StoredIndexName(ts->name, QString::fromLatin1(ix.name)), ix.columns});
     return ts;
 }
 

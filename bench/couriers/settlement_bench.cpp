@@ -67,7 +67,8 @@ void Fill(const QString& folder)
     sqlite3* db = EngineHandle(qdb);
     {
         Transaction tr(qdb);
-        ExecStatement(qdb, QStringLiteral("INSERT INTO kasszatip (kasszatip_nev,bevet) VALUES ('Bevétel forgalomból','I');"));
+        ExecStatement(qdb,
+                      QStringLiteral("INSERT INTO kasszatip (kasszatip_nev,bevet) VALUES ('Bevétel forgalomból','I');"));
         ExecStatement(qdb, QStringLiteral("INSERT INTO kasszatip (kasszatip_nev,bevet) VALUES ('Bérköltség','N');"));
         sqlite3_stmt* f = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO futar (futar,futar_nev,torolve,ofutar) VALUES (?,?,'N','I')", -1, &f, nullptr);
@@ -185,8 +186,9 @@ int main(int argc, char** argv)
     OpenEngine(folder);
     const QString courier = QString::fromLatin1(kCourier);
     // Each run settles the same orders again: marked unsettled, the run's rows removed.
-    const QString reset = QStringLiteral("UPDATE rendeles SET futelszamol='N', futarszamol=NULL WHERE (rendeles > %1) "
-                                         "AND (futar='%2');")
+    const QString reset = QStringLiteral(
+                              "UPDATE rendeles SET futelszamol='N', futarszamol=NULL WHERE (rendeles > %1) "
+                              "AND (futar='%2');")
                               .arg(kOrders - kRecent)
                               .arg(courier);
 

@@ -24,8 +24,8 @@
 #include <memory>
 #include <vector>
 
-#include "desk/app_setup.h"
 #include "customers/customer_list.h"
+#include "desk/app_setup.h"
 #include "desk/tfrm_main.h"
 #include "foundation/core/ini_file.h"
 #include "foundation/core/schema.h"
@@ -35,28 +35,65 @@
 
 namespace {
 
-const char* const kLast[] = {
-    "Nagy",    "Kovács",  "Tóth",     "Szabó",   "Horváth", "Varga",   "Kiss",     "Molnár", "Németh",  "Farkas",
-    "Balogh",  "Papp",    "Takács",   "Juhász",  "Lakatos", "Mészáros", "Oláh",    "Simon",  "Rácz",    "Fekete",
-    "Szilágyi", "Török",  "Fehér",    "Balázs",  "Gál",     "Kis",     "Szűcs",    "Kocsis", "Orsós",   "Pintér",
-    "Fodor",   "Szalai",  "Sipos",    "Magyar",  "Lukács",  "Gulyás",  "Biró",     "Király", "Katona",  "László",
-    "Jakab",   "Bogdán",  "Balog",    "Sándor",  "Boros",   "Fazekas", "Kelemen",  "Antal",  "Orosz",   "Somogyi",
-    "Fülöp",   "Veres",   "Budai",    "Vincze",  "Hegedűs", "Deák",    "Pap",      "Bálint", "Illés",   "Pál",
-    "Vass",    "Szőke",   "Fábián",   "Vörös",   "Lengyel", "Bognár",  "Bodnár",   "Jónás",  "Soós",    "Hajdu",
-    "Halász",  "Máté",    "Székely",  "Gáspár",  "Kozma",   "Pásztor", "Bakos",    "Dudás",  "Major",   "Virág",
-    "Hegyi",   "Orbán",   "Barta",    "Vida",    "Kun",     "Bencze",  "Benkő",    "Csizmadia", "Ördög", "Győri"};
-const char* const kFirst[] = {
-    "László", "István", "József", "János",   "Zoltán",   "Sándor", "Gábor",  "Ferenc", "Attila",  "Péter",
-    "Tamás",  "Zsolt",  "Tibor",  "András",  "Csaba",    "Imre",   "Lajos",  "György", "Balázs",  "Gyula",
-    "Mária",  "Erzsébet", "Katalin", "Ilona", "Éva",      "Anna",   "Zsuzsanna", "Margit", "Judit", "Ágnes",
-    "Andrea", "Erika",  "Krisztina", "Edit",  "Orsolya",  "Eszter", "Réka",   "Dóra",   "Zsófia",  "Nóra",
-    "Ákos",   "Emőke",  "Bence",  "Máté",    "Dániel",   "Ádám",   "Levente", "Dávid",  "Őrs",     "Ünige"};
-const char* const kStreets[] = {
-    "Petőfi Sándor", "Kossuth Lajos", "Rákóczi", "Dózsa György", "Széchenyi", "Ady Endre", "Arany János",
-    "Bajcsy-Zsilinszky", "Jókai", "Kölcsey", "Vörösmarty", "Hunyadi", "Deák Ferenc", "Táncsics Mihály", "Béke",
-    "Fő", "Szabadság", "Damjanich", "Mártírok", "Határ", "Kinizsi", "Bartók Béla", "Üllői", "Váci", "Andrássy",
-    "Thököly", "Róbert Károly", "Fehérvári", "Budaörsi", "Szentendrei", "Hungária", "Nagyvárad", "Könyves Kálmán",
-    "Csillaghegyi", "Bécsi", "Szépvölgyi", "Hűvösvölgyi", "Óbudai", "Erzsébet királyné", "Örs vezér"};
+const char* const kLast[] = {"Nagy",    "Kovács",  "Tóth",   "Szabó",   "Horváth",  "Varga",   "Kiss",    "Molnár",
+                             "Németh",  "Farkas",  "Balogh", "Papp",    "Takács",   "Juhász",  "Lakatos", "Mészáros",
+                             "Oláh",    "Simon",   "Rácz",   "Fekete",  "Szilágyi", "Török",   "Fehér",   "Balázs",
+                             "Gál",     "Kis",     "Szűcs",  "Kocsis",  "Orsós",    "Pintér",  "Fodor",   "Szalai",
+                             "Sipos",   "Magyar",  "Lukács", "Gulyás",  "Biró",     "Király",  "Katona",  "László",
+                             "Jakab",   "Bogdán",  "Balog",  "Sándor",  "Boros",    "Fazekas", "Kelemen", "Antal",
+                             "Orosz",   "Somogyi", "Fülöp",  "Veres",   "Budai",    "Vincze",  "Hegedűs", "Deák",
+                             "Pap",     "Bálint",  "Illés",  "Pál",     "Vass",     "Szőke",   "Fábián",  "Vörös",
+                             "Lengyel", "Bognár",  "Bodnár", "Jónás",   "Soós",     "Hajdu",   "Halász",  "Máté",
+                             "Székely", "Gáspár",  "Kozma",  "Pásztor", "Bakos",    "Dudás",   "Major",   "Virág",
+                             "Hegyi",   "Orbán",   "Barta",  "Vida",    "Kun",      "Bencze",  "Benkő",   "Csizmadia",
+                             "Ördög",   "Győri"};
+const char* const kFirst[] = {"László",    "István", "József",    "János",  "Zoltán", "Sándor",   "Gábor",   "Ferenc",
+                              "Attila",    "Péter",  "Tamás",     "Zsolt",  "Tibor",  "András",   "Csaba",   "Imre",
+                              "Lajos",     "György", "Balázs",    "Gyula",  "Mária",  "Erzsébet", "Katalin", "Ilona",
+                              "Éva",       "Anna",   "Zsuzsanna", "Margit", "Judit",  "Ágnes",    "Andrea",  "Erika",
+                              "Krisztina", "Edit",   "Orsolya",   "Eszter", "Réka",   "Dóra",     "Zsófia",  "Nóra",
+                              "Ákos",      "Emőke",  "Bence",     "Máté",   "Dániel", "Ádám",     "Levente", "Dávid",
+                              "Őrs",       "Ünige"};
+const char* const kStreets[] = {"Petőfi Sándor",
+                                "Kossuth Lajos",
+                                "Rákóczi",
+                                "Dózsa György",
+                                "Széchenyi",
+                                "Ady Endre",
+                                "Arany János",
+                                "Bajcsy-Zsilinszky",
+                                "Jókai",
+                                "Kölcsey",
+                                "Vörösmarty",
+                                "Hunyadi",
+                                "Deák Ferenc",
+                                "Táncsics Mihály",
+                                "Béke",
+                                "Fő",
+                                "Szabadság",
+                                "Damjanich",
+                                "Mártírok",
+                                "Határ",
+                                "Kinizsi",
+                                "Bartók Béla",
+                                "Üllői",
+                                "Váci",
+                                "Andrássy",
+                                "Thököly",
+                                "Róbert Károly",
+                                "Fehérvári",
+                                "Budaörsi",
+                                "Szentendrei",
+                                "Hungária",
+                                "Nagyvárad",
+                                "Könyves Kálmán",
+                                "Csillaghegyi",
+                                "Bécsi",
+                                "Szépvölgyi",
+                                "Hűvösvölgyi",
+                                "Óbudai",
+                                "Erzsébet királyné",
+                                "Örs vezér"};
 const char* const kKinds[] = {"utca", "út", "tér", "körút", "köz", "sétány", "fasor", "lépcső"};
 const char* const kForms[] = {"Kft.", "Bt.", "Zrt."};
 const char* const kFloors[] = {"", "", "fsz. 1", "1/4", "2. em. 7", "3/12", "4. em. 2", "6/31"};
@@ -89,9 +126,8 @@ void FillCustomers(const QString& folder, int count)
             q.bind(QStringLiteral("hsz"), QString::number(1 + r.bounded(180)) + QLatin1Char('.'));
             q.bind(QStringLiteral("em"), Pick(r, kFloors));
             q.bind(QStringLiteral("cseng"), last);
-            q.bind(QStringLiteral("tel"), Pick(r, kPrefixes) + QStringLiteral("%1-%2")
-                                                                   .arg(100 + r.bounded(900))
-                                                                   .arg(1000 + r.bounded(9000)));
+            q.bind(QStringLiteral("tel"),
+                   Pick(r, kPrefixes) + QStringLiteral("%1-%2").arg(100 + r.bounded(900)).arg(1000 + r.bounded(9000)));
             q.bind(QStringLiteral("tilt"), r.bounded(100) == 0);
             q.bind(QStringLiteral("kod"), i);
             q.bind(QStringLiteral("torolve"), r.bounded(50) == 0 ? QStringLiteral("I") : QStringLiteral("N"));
@@ -122,13 +158,11 @@ long StatusKb(const char* key)
 
 // What an operator types: whole searches, corrections, and a fresh start with a letter.
 // "\b" is Backspace.
-const char* const kSessions[] = {"kov", "\b\b\bnagy l", "\b\b\b\b\b\b06-30", "\b\b\b\b\bpetőfi", "\b\b\b\b\b\ba",
-                                 "\b123", "\b\b\bzs", "\b\bszabó é", "\b\b\b\b\b\b\bdeák f", "\b\b\b\b\b\bxyzq",
-                                 "\b\b\b\b",
+const char* const kSessions[] = {"kov", "\b\b\bnagy l", "\b\b\b\b\b\b06-30", "\b\b\b\b\bpetőfi", "\b\b\b\b\b\ba", "\b123",
+                                 "\b\b\bzs", "\b\bszabó é", "\b\b\b\b\b\b\bdeák f", "\b\b\b\b\b\bxyzq", "\b\b\b\b",
                                  // Phone numbers as callers give them: with the trunk prefix and
                                  // grouped, then a local number.
-                                 "06 30 512 3456", "\b\b\b\b\b\b\b\b\b\b\b\b\b\b",
-                                 "234 56 78", "\b\b\b\b\b\b\b\b\b"};
+                                 "06 30 512 3456", "\b\b\b\b\b\b\b\b\b\b\b\b\b\b", "234 56 78", "\b\b\b\b\b\b\b\b\b"};
 
 struct Result {
     int customers;
@@ -220,8 +254,8 @@ int main(int argc, char** argv)
     if (sizes.empty())
         sizes = {10000, 100000};
 
-    std::printf("%10s %8s %12s %12s %12s %12s %12s\n", "customers", "keys", "median ms", "worst ms", "start ms",
-                "RSS MB", "peak MB");
+    std::printf("%10s %8s %12s %12s %12s %12s %12s\n", "customers", "keys", "median ms", "worst ms", "start ms", "RSS MB",
+                "peak MB");
     for (int n : sizes) {
         const Result r = Measure(n);
         std::printf("%10d %8zu %12.1f %12.1f %12.1f %12.1f %12.1f\n", r.customers, r.ms.size(), Median(r.ms),

@@ -50,14 +50,14 @@ constexpr int kDays = 400;
 const QDate kFirstDay(2023, 1, 1);
 const QDate kToday = kFirstDay.addDays(kDays - 1);  // the last day of the history is today
 
-const char* const kKinds[] = {"Pizza", "Leves", "Főétel", "Desszert", "Ital", "Saláta", "Tészta", "Köret", "Reggeli",
-                              "Menü"};
-const char* const kWords[] = {"sajtos", "sonkás", "gombás", "csípős", "rántott", "paprikás", "töltött", "házi",
-                              "grillezett", "fokhagymás", "tejfölös", "hagymás", "bakonyi", "magyaros", "vegetáriánus",
-                              "tonhalas", "kolbászos", "mexikói", "olasz", "görög"};
-const char* const kExtras[] = {"extra sajt", "csípős", "hagyma nélkül", "jól átsütve", "külön szósszal", "forrón",
-                               "dupla adag", "kevés só", "tejföl nélkül", "szalvéta", "evőeszköz", "citrommal",
-                               "jéggel", "gluténmentes", "laktózmentes", "kicsi adag", "nagy adag", "szeletelve"};
+const char* const kKinds[] = {"Pizza",  "Leves",  "Főétel", "Desszert", "Ital",
+                              "Saláta", "Tészta", "Köret",  "Reggeli",  "Menü"};
+const char* const kWords[] = {"sajtos",       "sonkás",     "gombás",     "csípős",   "rántott", "paprikás", "töltött",
+                              "házi",         "grillezett", "fokhagymás", "tejfölös", "hagymás", "bakonyi",  "magyaros",
+                              "vegetáriánus", "tonhalas",   "kolbászos",  "mexikói",  "olasz",   "görög"};
+const char* const kExtras[] = {"extra sajt", "csípős",       "hagyma nélkül", "jól átsütve", "külön szósszal", "forrón",
+                               "dupla adag", "kevés só",     "tejföl nélkül", "szalvéta",    "evőeszköz",      "citrommal",
+                               "jéggel",     "gluténmentes", "laktózmentes",  "kicsi adag",  "nagy adag",      "szeletelve"};
 
 struct Stmt {
     sqlite3_stmt* s = nullptr;
@@ -97,8 +97,9 @@ void Fill(const QString& folder)
     QRandomGenerator r(17);
     {
         Transaction tr(qdb);
-        Stmt c(db, "INSERT INTO ugyfel (ugyfel,ugyfel_nev,cimvaros,cim,kozterulet,hazszam,telefon,tiltott,ugyfelkod,"
-                   "torolve,mszam,mertek,kedvezmeny) VALUES (?,?,'Budapest',?,'utca',?,?,0,?,'N',0,0,?)");
+        Stmt c(db,
+               "INSERT INTO ugyfel (ugyfel,ugyfel_nev,cimvaros,cim,kozterulet,hazszam,telefon,tiltott,ugyfelkod,"
+               "torolve,mszam,mertek,kedvezmeny) VALUES (?,?,'Budapest',?,'utca',?,?,0,?,'N',0,0,?)");
         for (int i = 1; i <= kCustomers; ++i) {
             c.integer(1, i);
             c.text(2, QStringLiteral("Ügyfél %1").arg(i));
@@ -110,8 +111,9 @@ void Fill(const QString& folder)
             c.run(db);
         }
         // Items 0..489 dishes, 490..499 packaging; every third dish names a box.
-        Stmt it(db, "INSERT INTO cikkszam (cikkszam,cikkszam_nev,tipus,ar,nyomtato,gongyoleg,vankedv,aktiv,cikkazon) "
-                    "VALUES (?,?,?,?,?,?,?,?,?)");
+        Stmt it(db,
+                "INSERT INTO cikkszam (cikkszam,cikkszam_nev,tipus,ar,nyomtato,gongyoleg,vankedv,aktiv,cikkazon) "
+                "VALUES (?,?,?,?,?,?,?,?,?)");
         for (int i = 0; i < kItems; ++i) {
             const bool box = i >= kItems - 10;
             it.text(1, ItemCode(i));
@@ -131,10 +133,12 @@ void Fill(const QString& folder)
             it.integer(9, i + 1);
             it.run(db);
         }
-        Stmt o(db, "INSERT INTO rendeles (rendeles,ssz,datum,ido,ugyfel,futar,kiadva,dat_kiadva,ido_kiadva,dat_kiadni,"
-                   "ido_kiadni,ar,storno,kuldve,hetnapja,futelszamol) VALUES (?,?,?,?,?,'F01','I',?,?,?,?,?,'N','N',?,'I')");
-        Stmt l(db, "INSERT INTO rendeles_sor (rendeles,sor,cikkszam,cikkszam_nev,tipus,extra,ar,db) "
-                   "VALUES (?,?,?,?,?,?,?,?)");
+        Stmt o(db,
+               "INSERT INTO rendeles (rendeles,ssz,datum,ido,ugyfel,futar,kiadva,dat_kiadva,ido_kiadva,dat_kiadni,"
+               "ido_kiadni,ar,storno,kuldve,hetnapja,futelszamol) VALUES (?,?,?,?,?,'F01','I',?,?,?,?,?,'N','N',?,'I')");
+        Stmt l(db,
+               "INSERT INTO rendeles_sor (rendeles,sor,cikkszam,cikkszam_nev,tipus,extra,ar,db) "
+               "VALUES (?,?,?,?,?,?,?,?)");
         int lines = 0;
         for (int id = 1; id <= kOrders; ++id) {
             const int dayIndex = (id - 1) * kDays / kOrders;
@@ -243,8 +247,7 @@ Run TakeOrder(int ugyfel, const QString& typed)
                 return;
             if (++pickers == 1) {
                 for (const QChar c : typed)
-                    QTest::sendKeyEvent(QTest::Click, picker->searchEdit(), Qt::Key_unknown, QString(c),
-                                        Qt::NoModifier);
+                    QTest::sendKeyEvent(QTest::Click, picker->searchEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
                 picker->grid()->viewport()->repaint();
                 picker->chooseAction()->trigger();
             } else {
@@ -294,8 +297,7 @@ int main(int argc, char** argv)
     if (!QFile::exists(folder + QStringLiteral("/morzsa.db"))) {
         QElapsedTimer fill;
         fill.start();
-        std::printf("generating %d customers, %d items, %d orders with %d lines ...\n", kCustomers, kItems, kOrders,
-                    kLines);
+        std::printf("generating %d customers, %d items, %d orders with %d lines ...\n", kCustomers, kItems, kOrders, kLines);
         std::fflush(stdout);
         Fill(folder);
         std::printf("  %.1f s\n", fill.elapsed() / 1000.0);

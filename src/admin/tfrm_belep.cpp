@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "foundation/ui/guarded.h"
-#include "foundation/ui/morzsa_picture.h"
 #include "admin/users.h"
+#include "foundation/ui/guarded.h"
 #include "foundation/ui/messages.h"
+#include "foundation/ui/morzsa_picture.h"
 
 Tfrm_Belep::Tfrm_Belep(QWidget* parent)
     : MorzsaDialog(QStringLiteral("frm_Belep"), Placement::Centered, EnterKey::NextField, parent)

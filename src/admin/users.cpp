@@ -88,16 +88,19 @@ bool SaveUser(const QString& oldName, const PwdUser& user, const QString& passwo
         return false;
     Query q;
     if (oldName.isEmpty()) {
-        q.setSql(QStringLiteral("INSERT INTO pwd (felhasznalo,jelszo,sa,forgvisszanez,nyomtathat,torzsadat)\n"
-                                "VALUES (:nev,:jelszo,:sa,:forgvisszanez,:nyomtathat,:torzsadat);"));
+        q.setSql(
+            QStringLiteral("INSERT INTO pwd (felhasznalo,jelszo,sa,forgvisszanez,nyomtathat,torzsadat)\n"
+                           "VALUES (:nev,:jelszo,:sa,:forgvisszanez,:nyomtathat,:torzsadat);"));
         q.bind(QStringLiteral("jelszo"), StoredPassword(password));
     } else if (password.isEmpty()) {
-        q.setSql(QStringLiteral("UPDATE pwd SET felhasznalo=:nev,sa=:sa,forgvisszanez=:forgvisszanez,"
-                                "nyomtathat=:nyomtathat,torzsadat=:torzsadat WHERE felhasznalo=:regi"));
+        q.setSql(
+            QStringLiteral("UPDATE pwd SET felhasznalo=:nev,sa=:sa,forgvisszanez=:forgvisszanez,"
+                           "nyomtathat=:nyomtathat,torzsadat=:torzsadat WHERE felhasznalo=:regi"));
         q.bind(QStringLiteral("regi"), oldName);
     } else {
-        q.setSql(QStringLiteral("UPDATE pwd SET felhasznalo=:nev,jelszo=:jelszo,sa=:sa,forgvisszanez=:forgvisszanez,"
-                                "nyomtathat=:nyomtathat,torzsadat=:torzsadat WHERE felhasznalo=:regi"));
+        q.setSql(
+            QStringLiteral("UPDATE pwd SET felhasznalo=:nev,jelszo=:jelszo,sa=:sa,forgvisszanez=:forgvisszanez,"
+                           "nyomtathat=:nyomtathat,torzsadat=:torzsadat WHERE felhasznalo=:regi"));
         q.bind(QStringLiteral("jelszo"), StoredPassword(password));
         q.bind(QStringLiteral("regi"), oldName);
     }

@@ -73,7 +73,8 @@ QVariant ParamValue(const QString& text)
 
 int Usage()
 {
-    Err(QStringLiteral("usage: morzsa-sql FOLDER [-p name=value]... [STATEMENT]...\n"
+    Err(
+        QStringLiteral("usage: morzsa-sql FOLDER [-p name=value]... [STATEMENT]...\n"
                        "       morzsa-sql --create FOLDER [--demo]\n"
                        "       morzsa-sql --check FOLDER"));
     return 2;

@@ -12,7 +12,7 @@ SQLITE_EXTENSION_INIT1
 
 // The entry point the shell derives from the file name libmorzsa_sqlite_ext.so.
 extern "C" __attribute__((visibility("default"))) int sqlite3_morzsasqliteext_init(sqlite3* db, char** error,
-                                                                                     const sqlite3_api_routines* api)
+                                                                                   const sqlite3_api_routines* api)
 {
     SQLITE_EXTENSION_INIT2(api);
     const int rc = RegisterEngineFunctions(db);

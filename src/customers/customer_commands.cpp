@@ -77,8 +77,7 @@ void ShowMap(CommandDesk& desk)
 void RegisterCustomerCommands(CommandRegistry& registry)
 {
     CommandDesk* desk = &registry.desk();
-    registry.add(QStringLiteral("aUj"),
-                 [desk] { ShowSaved(*desk, EditInForm(-1, desk->owner(), PhoneOfSearch(*desk))); });
+    registry.add(QStringLiteral("aUj"), [desk] { ShowSaved(*desk, EditInForm(-1, desk->owner(), PhoneOfSearch(*desk))); });
     registry.add(QStringLiteral("aSzerkeszt"),
                  [desk] { ShowSaved(*desk, EditInForm(desk->currentCustomerId(), desk->owner())); });
     registry.add(QStringLiteral("aTorol"), [desk] { DeleteCurrent(*desk); });

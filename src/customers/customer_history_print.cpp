@@ -18,9 +18,8 @@ QStringList ComposeCustomerHistoryText(const QString& name, const ReportSource& 
     double total = 0;
     for (int r = 0; r < rows.rowCount(); ++r) {
         const QVariant ar = value(r, "ar");
-        lines << PadLeft(FieldDisplayText(value(r, "datum")), 10) + QLatin1Char(' ') +
-                     PadRight(value(r, "cikkszam_nev"), 15) + QLatin1Char(' ') + PadLeft(ListingWhole(value(r, "db")), 6) +
-                     PadLeft(ListingWhole(ar), 6);
+        lines << PadLeft(FieldDisplayText(value(r, "datum")), 10) + QLatin1Char(' ') + PadRight(value(r, "cikkszam_nev"), 15) +
+                     QLatin1Char(' ') + PadLeft(ListingWhole(value(r, "db")), 6) + PadLeft(ListingWhole(ar), 6);
         total += FieldFloat(ar);
     }
     AddListingClosingLines(lines, 29, total);
@@ -29,11 +28,11 @@ QStringList ComposeCustomerHistoryText(const QString& name, const ReportSource& 
 
 std::shared_ptr<MemoryReportSource> CustomerHistoryRows(const CustomerHistory& history)
 {
-    auto rows = std::make_shared<MemoryReportSource>(
-        QStringList{QStringLiteral("datum"), QStringLiteral("cikkszam_nev"), QStringLiteral("db"), QStringLiteral("ar"),
-                    QStringLiteral("extra")});
+    auto rows = std::make_shared<MemoryReportSource>(QStringList{QStringLiteral("datum"), QStringLiteral("cikkszam_nev"),
+                                                                 QStringLiteral("db"), QStringLiteral("ar"),
+                                                                 QStringLiteral("extra")});
     for (const HistoryLine& line : history.lines)
-        rows->addRow({line.datum.isValid() ? QVariant(line.datum) : QVariant(), line.cikkszam_nev,
-                      qlonglong(line.db), line.ar, line.extra});
+        rows->addRow({line.datum.isValid() ? QVariant(line.datum) : QVariant(), line.cikkszam_nev, qlonglong(line.db),
+                      line.ar, line.extra});
     return rows;
 }

@@ -62,8 +62,8 @@ const char* const kPhoneCondition =
 
 struct CustomerList::Block {
     Query rows;
-    std::vector<int> rowOfKey;       // position in `rows` of each listed row of the block, -1
-    std::vector<int> columnField;    // field index of each grid column in `rows`
+    std::vector<int> rowOfKey;  // position in `rows` of each listed row of the block, -1
+    std::vector<int> columnField;  // field index of each grid column in `rows`
     int tiltott = -1;
     int kedvezmeny = -1;
 };
@@ -78,16 +78,11 @@ CustomerList::~CustomerList() = default;
 const std::vector<ListColumn>& CustomerList::Columns()
 {
     static const std::vector<ListColumn> columns = {
-        {"ugyfel_nev", "Név", 0.19},
-        {"ugyfelkod", "Kártyaszám", 0.07, Qt::AlignRight, "00000"},
-        {"kerulet", "Kerület", 0.07},
-        {"cim", "Cím", 0.16},
-        {"kozterulet", "Közterület", 0.08},
-        {"hazszam", "Házszám", 0.05, Qt::AlignRight},
-        {"emeletAjto", "Emelet / Ajtó", 0.07},
-        {"cegnev", "Cég neve", 0.12},
-        {"telefon", "Telefon", 0.12},
-        {"kedvezmeny", "Kedv.%", 0.07, Qt::AlignRight},
+        {"ugyfel_nev", "Név", 0.19},           {"ugyfelkod", "Kártyaszám", 0.07, Qt::AlignRight, "00000"},
+        {"kerulet", "Kerület", 0.07},          {"cim", "Cím", 0.16},
+        {"kozterulet", "Közterület", 0.08},    {"hazszam", "Házszám", 0.05, Qt::AlignRight},
+        {"emeletAjto", "Emelet / Ajtó", 0.07}, {"cegnev", "Cég neve", 0.12},
+        {"telefon", "Telefon", 0.12},          {"kedvezmeny", "Kedv.%", 0.07, Qt::AlignRight},
     };
     return columns;
 }

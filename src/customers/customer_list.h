@@ -46,12 +46,12 @@ public:
     QString orderField() const { return m_orderField; }
     int sortColumn() const;  // grid column of the order field, -1
 
-    void open();   // throws SqlError; the list is empty then
+    void open();  // throws SqlError; the list is empty then
     void close();
     bool isOpen() const { return m_keys != nullptr; }
 
-    int customerId(int row) const;      // -1 outside the list
-    int rowOfCustomer(int id) const;    // -1 when not listed
+    int customerId(int row) const;  // -1 outside the list
+    int rowOfCustomer(int id) const;  // -1 when not listed
     // The first row whose sort column begins with the text, compared without regard to
     // case; -1 when there is none or the text cannot be compared with the column.
     int locate(const QString& text) const;

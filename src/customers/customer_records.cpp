@@ -18,17 +18,16 @@ struct Column {
     void (*set)(CustomerRecord&, const QVariant&);
 };
 
-#define MZ_TEXT(col)                                                           \
-    Column                                                                     \
-    {                                                                          \
-        #col, [](const CustomerRecord& r) { return QVariant(r.col); },         \
-            [](CustomerRecord& r, const QVariant& v) { r.col = FieldText(v); } \
+#define MZ_TEXT(col)                                                                                                   \
+    Column                                                                                                             \
+    {                                                                                                                  \
+#col, [](const CustomerRecord& r) { return QVariant(r.col); }, [](CustomerRecord & r,                          \
+                                                                          const QVariant& v) { r.col = FieldText(v); } \
     }
 
 const Column kColumns[] = {
     MZ_TEXT(ugyfel_nev),
-    {"ugyfelkod",
-     [](const CustomerRecord& r) { return r.ugyfelkod ? QVariant(*r.ugyfelkod) : QVariant(); },
+    {"ugyfelkod", [](const CustomerRecord& r) { return r.ugyfelkod ? QVariant(*r.ugyfelkod) : QVariant(); },
      [](CustomerRecord& r, const QVariant& v) {
          r.ugyfelkod = v.isValid() && !v.isNull() ? std::optional<int>(FieldInt(v)) : std::nullopt;
      }},
@@ -61,7 +60,7 @@ QString Placeholder(const char* column)
 const std::vector<CapitalRuleOf>& CustomerCapitalRules()
 {
     static const std::vector<CapitalRuleOf> rules = {
-        {"ugyfel_nev", CapitalRule::Words}, {"csengonev", CapitalRule::Words}, {"cegnev", CapitalRule::Words},
+        {"ugyfel_nev", CapitalRule::Words}, {"csengonev", CapitalRule::Words},  {"cegnev", CapitalRule::Words},
         {"hazszam", CapitalRule::First},    {"emeletajto", CapitalRule::First}, {"telefon", CapitalRule::First},
         {"cimvaros", CapitalRule::First},   {"cim", CapitalRule::First},        {"kerulet", CapitalRule::First},
         {"irsz", CapitalRule::First},       {"kozterulet", CapitalRule::None},  {"megjegyzes", CapitalRule::None},

@@ -36,7 +36,7 @@ struct CustomerRecord {
 
 // The letters a control turns into capitals while the operator types.
 enum class CapitalRule {
-    None,   // as typed
+    None,  // as typed
     First,  // a letter typed into the empty field
     Words,  // also a letter typed right after a space
 };

@@ -291,15 +291,13 @@ QVBoxLayout* Tfrm_Ugyfel::buildCorner()
 // Tab order in reading order; the address fields are tidied when left.
 void Tfrm_Ugyfel::setFieldOrder()
 {
-    QWidget* order[] = {m_name,  m_card,   m_discount, m_company, m_blocked, m_postcode,
-                        m_town,  m_district, m_street, m_kind,    m_house,   m_floor,
-                        m_bell,  m_phone,  m_remark,   okButton(), cancelButton()};
+    QWidget* order[] = {m_name, m_card,  m_discount, m_company, m_blocked, m_postcode, m_town,     m_district,    m_street,
+                        m_kind, m_house, m_floor,    m_bell,    m_phone,   m_remark,   okButton(), cancelButton()};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    for (QWidget* field : {static_cast<QWidget*>(m_postcode), static_cast<QWidget*>(m_house),
-                           static_cast<QWidget*>(m_town), static_cast<QWidget*>(m_street),
-                           static_cast<QWidget*>(m_kind)}) {
+    for (QWidget* field : {static_cast<QWidget*>(m_postcode), static_cast<QWidget*>(m_house), static_cast<QWidget*>(m_town),
+                           static_cast<QWidget*>(m_street), static_cast<QWidget*>(m_kind)}) {
         field->installEventFilter(this);
         if (auto* combo = qobject_cast<QComboBox*>(field))
             combo->lineEdit()->installEventFilter(this);

@@ -26,7 +26,6 @@ void SetupApplication(QApplication& app)
     InstallPrinterProfileHooks();
     // The report output rule's export choice opens the delimited-text export window.
     Services().exportReportRows = [](const ReportSource& rows, QWidget* parent) {
-        DelimitedExport(GridData(std::shared_ptr<const ReportSource>(&rows, [](const ReportSource*) {})), QString(),
-                        parent);
+        DelimitedExport(GridData(std::shared_ptr<const ReportSource>(&rows, [](const ReportSource*) {})), QString(), parent);
     };
 }

@@ -3,9 +3,9 @@
 #include <QString>
 
 #include "admin/admin_commands.h"
+#include "calls/calls_commands.h"
 #include "cash/cash_commands.h"
 #include "couriers/courier_commands.h"
-#include "calls/calls_commands.h"
 #include "customers/customer_commands.h"
 #include "orders/order_commands.h"
 #include "printing/printing_commands.h"
@@ -123,10 +123,35 @@ const std::vector<MenuLayout>& MainMenuLayout()
         {"Törzsadat", {"aEtelek", "aFutar", "-", "aGyujto", "aKategoria", "aMert"}},
         {"Kassza", {"aKassza", "aKasszaTip", "-", "aFutarSzamol"}},
         {"Nyomtatás",
-         {"aNyomNapi", "-", "aHetNapja", "-", "aNyomUgyfelIdoszak", "aTop50", "-", "aNyomRendelIdoszak",
-          "aNyomEtelSzerint", "-", "aNyomFutarSzerint", "aNyomFutarSzerintOssz", "aNyomRendelFutar", "-",
-          "aFutarForgBong", "aRendelBong", "aRendelBong1Etel", "aAlapanyagFogyBong", "-", "aKeszlet", "aFogyas",
-          "aBekerules", "-", ">Diagramok", "aChMegoszlas", "aChFutar", "aChArbevetel", "aChNyereseg", "<"}},
+         {"aNyomNapi",
+          "-",
+          "aHetNapja",
+          "-",
+          "aNyomUgyfelIdoszak",
+          "aTop50",
+          "-",
+          "aNyomRendelIdoszak",
+          "aNyomEtelSzerint",
+          "-",
+          "aNyomFutarSzerint",
+          "aNyomFutarSzerintOssz",
+          "aNyomRendelFutar",
+          "-",
+          "aFutarForgBong",
+          "aRendelBong",
+          "aRendelBong1Etel",
+          "aAlapanyagFogyBong",
+          "-",
+          "aKeszlet",
+          "aFogyas",
+          "aBekerules",
+          "-",
+          ">Diagramok",
+          "aChMegoszlas",
+          "aChFutar",
+          "aChArbevetel",
+          "aChNyereseg",
+          "<"}},
         {"Rendszer",
          {"aFelhasznalo", "-", "aSQL", "aMentes", "aRegiTorol", "-", "aArImp", "-", "aNyomtato", "aAdatbazis", "-",
           "aBeallit"}},
@@ -137,23 +162,24 @@ const std::vector<MenuLayout>& MainMenuLayout()
 
 const std::vector<const char*>& UpperToolBarLayout()
 {
-    static const std::vector<const char*> items = {"aFrissit", "-", "aBetuNovel", "aBetuCsokkent", "-", "aEtelek",
-                                                   "aFutar", "aGyujto", "-", "aNyomNapi", "-", "aBejelentkezik", "-",
-                                                   "aBezar"};
+    static const std::vector<const char*> items = {"aFrissit", "-",         "aBetuNovel", "aBetuCsokkent",
+                                                   "-",        "aEtelek",   "aFutar",     "aGyujto",
+                                                   "-",        "aNyomNapi", "-",          "aBejelentkezik",
+                                                   "-",        "aBezar"};
     return items;
 }
 
 const std::vector<const char*>& SecondToolBarLayout()
 {
-    static const std::vector<const char*> items = {"aRendeles", "-", "aUj", "aSzerkeszt", "aTorol", "-", "aKorabbi",
-                                                   "-", "aTerkep1"};
+    static const std::vector<const char*> items = {"aRendeles", "-",        "aUj", "aSzerkeszt", "aTorol",
+                                                   "-",         "aKorabbi", "-",   "aTerkep1"};
     return items;
 }
 
 const std::vector<const char*>& OrderToolBarLayout()
 {
-    static const std::vector<const char*> items = {"aKiadFutar", "aSzur", "aUjraNyom", "aRendelSzerkeszt",
-                                                   "aRendelTorol", "aFutJav"};
+    static const std::vector<const char*> items = {"aKiadFutar",       "aSzur",        "aUjraNyom",
+                                                   "aRendelSzerkeszt", "aRendelTorol", "aFutJav"};
     return items;
 }
 

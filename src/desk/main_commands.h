@@ -8,7 +8,7 @@
 // Every command of the main window: its action name, caption, shortcut and the right it
 // tests before anything else.
 struct MainCommand {
-    const char* name;     // objectName of the QAction
+    const char* name;  // objectName of the QAction
     const char* caption;  // UTF-8
     QList<QKeySequence> keys;
     Right right = Right::None;

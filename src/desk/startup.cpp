@@ -48,9 +48,10 @@ StartStep CheckSettingsFile()
     if (left.isEmpty())
         return Stop(text + QStringLiteral("Az adatbázisok listájából nem maradt használható bejegyzés, ezért a program "
                                           "nem indul el, és a fájlt nem írja felül."));
-    text += QStringLiteral("Megmaradt adatbázisok:\r\n%1\r\n"
-                           "A fájl mostani tartalma az első mentés előtt Morzsa.ini.bak néven megmarad.\r\n"
-                           "Folytatja az indítást?")
+    text += QStringLiteral(
+                "Megmaradt adatbázisok:\r\n%1\r\n"
+                "A fájl mostani tartalma az első mentés előtt Morzsa.ini.bak néven megmarad.\r\n"
+                "Folytatja az indítást?")
                 .arg(left.join(QStringLiteral("\r\n")));
     return {StartOutcome::Ask, text};
 }
@@ -118,8 +119,8 @@ StartStep OpenChosenDatabase()
     if (OpenDatabase(&error))
         return {};
     // A file that is no database of ours is named, not silently skipped; it is left as it is.
-    return Stop(QStringLiteral("Az adatbázis nem nyitható meg:\r\n%1\r\n%2")
-                    .arg(QDir::toNativeSeparators(Beall.AdatUtvonal), error));
+    return Stop(
+        QStringLiteral("Az adatbázis nem nyitható meg:\r\n%1\r\n%2").arg(QDir::toNativeSeparators(Beall.AdatUtvonal), error));
 }
 
 bool WriteDemoPrinterProfiles()

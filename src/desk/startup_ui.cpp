@@ -61,11 +61,9 @@ bool OpenStartDatabase(QWidget* parent)
     PrepareFirstStart();
 
     QString refusal;
-    if (!LoadSettings(
-            [parent](const QStringList& names, const QStringList& entries, const QString& title) {
-                return ChooseDatabase(names, entries, title, parent);
-            },
-            &refusal)) {
+    if (!LoadSettings([parent](const QStringList& names, const QStringList& entries,
+                               const QString& title) { return ChooseDatabase(names, entries, title, parent); },
+                      &refusal)) {
         if (!refusal.isEmpty())
             ShowError(refusal, parent);
         return false;

@@ -305,10 +305,14 @@ QWidget* Tfrm_Main::buildCustomerHalf()
         const char* caption;
         const char* label;
     } shown[] = {
-        {"ugyfel_nev", "Ügyfél", "lblUgyfel"},     {"cimvaros", "Város", "lblVaros"},
-        {"cim", "Cím", "lblCim"},                  {"kozterulet", "Közterület", "lblKozterulet"},
-        {"hazszam", "Házszám", "lblHazszam"},      {"emeletajto", "Emelet - ajtó", "lblEmeletAjto"},
-        {"csengonev", "Csengő név", "lblCsengonev"}, {"telefon", "Telefon", "lblTelefon"},
+        {"ugyfel_nev", "Ügyfél", "lblUgyfel"},
+        {"cimvaros", "Város", "lblVaros"},
+        {"cim", "Cím", "lblCim"},
+        {"kozterulet", "Közterület", "lblKozterulet"},
+        {"hazszam", "Házszám", "lblHazszam"},
+        {"emeletajto", "Emelet - ajtó", "lblEmeletAjto"},
+        {"csengonev", "Csengő név", "lblCsengonev"},
+        {"telefon", "Telefon", "lblTelefon"},
     };
     for (const auto& f : shown) {
         auto* label = new QLabel(QString::fromUtf8(f.caption), fields);
@@ -343,8 +347,7 @@ QWidget* Tfrm_Main::buildCustomerHalf()
     connect(m_customerGrid, &QTableView::doubleClicked, this, [this] { runCommand(QStringLiteral("aSzerkeszt")); });
     connect(m_customerGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_customerMenu->popup(m_customerGrid->viewport()->mapToGlobal(pos)); });
-    connect(m_customerGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { customerMoved(); });
+    connect(m_customerGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { customerMoved(); });
     connect(m_customers, &QAbstractItemModel::modelReset, this, [this] { customerMoved(); });
     m_customerSearch->installEventFilter(this);
     m_customerGrid->installEventFilter(this);
@@ -732,8 +735,7 @@ bool Tfrm_Main::searchKey(QLineEdit* search, QKeyEvent* key)
     default:
         // Alt with a letter is a menu's or a command's key, never text; one that names
         // nothing types nothing either (AltGr's characters come without Alt).
-        return (key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) &&
-               !key->text().isEmpty();
+        return (key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) && !key->text().isEmpty();
     }
 }
 

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "foundation/ui/morzsa_picture.h"
 #include "foundation/core/settings.h"
+#include "foundation/ui/morzsa_picture.h"
 
 Tfrm_Nevjegy::Tfrm_Nevjegy(QWidget* parent)
     : MorzsaDialog(QStringLiteral("frm_Nevjegy"), Placement::Centered, EnterKey::Ok, parent)
@@ -17,8 +17,8 @@ Tfrm_Nevjegy::Tfrm_Nevjegy(QWidget* parent)
     picture->setPixmap(MorzsaPicture(128));
 
     // "Morzsa" and the version on two lines.
-    auto* product = new QLabel(QStringLiteral("Morzsa\r\nV17.0.1.503").replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                               this);
+    auto* product =
+        new QLabel(QStringLiteral("Morzsa\r\nV17.0.1.503").replace(QStringLiteral("\r\n"), QStringLiteral("\n")), this);
     product->setObjectName(QStringLiteral("lblTermek"));
     QFont big = product->font();
     big.setPointSize(big.pointSize() + 4);

@@ -1,8 +1,8 @@
 #include "exports/delimited_export.h"
 
+#include "exports/grid_data.h"
 #include "foundation/core/codec.h"
 #include "foundation/core/helpers.h"
-#include "exports/grid_data.h"
 
 namespace {
 
@@ -38,8 +38,7 @@ QString DelimitedHeaderLine(const GridData& data, const std::vector<int>& fields
     return line;
 }
 
-QString DelimitedRecordLine(const GridData& data, int row, const std::vector<int>& fields,
-                            const DelimitedOptions& options)
+QString DelimitedRecordLine(const GridData& data, int row, const std::vector<int>& fields, const DelimitedOptions& options)
 {
     QString line;
     for (int f : fields) {

@@ -9,10 +9,10 @@ class GridData;
 // The choices of the delimited export.
 struct DelimitedOptions {
     QChar delimiter = QLatin1Char(';');
-    QChar qualifier;           // null: none
-    bool multiLine = false;    // memo fields as their lines joined by "|"
-    bool fieldNames = false;   // heading with the field names, not the display labels
-    bool header = true;        // first line holds the headings (else it is empty)
+    QChar qualifier;  // null: none
+    bool multiLine = false;  // memo fields as their lines joined by "|"
+    bool fieldNames = false;  // heading with the field names, not the display labels
+    bool header = true;  // first line holds the headings (else it is empty)
 };
 
 // The first line (empty without a header) and the line of one record, over the given
@@ -23,8 +23,7 @@ struct DelimitedOptions {
 // written as they are.
 // Binary fields, and memo fields without multiLine, are "BLOB".
 QString DelimitedHeaderLine(const GridData& data, const std::vector<int>& fields, const DelimitedOptions& options);
-QString DelimitedRecordLine(const GridData& data, int row, const std::vector<int>& fields,
-                            const DelimitedOptions& options);
+QString DelimitedRecordLine(const GridData& data, int row, const std::vector<int>& fields, const DelimitedOptions& options);
 
 // Windows-1250 with CRLF after every line.
 QByteArray DelimitedBytes(const QStringList& lines);

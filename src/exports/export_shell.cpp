@@ -40,7 +40,7 @@ int SendMail(const MailMessage& message)
 {
     const QString program = QString::fromLatin1(kMailProgram);
     const QStringList arguments = MailArguments(message);
-    const bool started = Services().startProgram ? Services().startProgram(program, arguments)
-                                                 : StartDetached(program, arguments);
+    const bool started =
+        Services().startProgram ? Services().startProgram(program, arguments) : StartDetached(program, arguments);
     return started ? 0 : -1;
 }

@@ -12,10 +12,10 @@ bool OpenWithAssociatedProgram(const QString& path);
 struct MailMessage {
     QString subject;
     QString text;
-    QString attachment;    // file path, empty for none
-    QString toAddress;     // empty: the mail program asks
+    QString attachment;  // file path, empty for none
+    QString toAddress;  // empty: the mail program asks
     QString toName;
-    QString fromAddress;   // the mail program's own account sends; kept for callers
+    QString fromAddress;  // the mail program's own account sends; kept for callers
     QString fromName;
 };
 

@@ -67,7 +67,9 @@ bool IsNumberType(int typeId)
 }
 
 GridData::GridData(std::shared_ptr<const ReportSource> rows, std::vector<GridColumn> columns)
-    : m_rows(std::move(rows)), m_fields(m_rows->fieldNames()), m_columns(std::move(columns))
+    : m_rows(std::move(rows)),
+      m_fields(m_rows->fieldNames()),
+      m_columns(std::move(columns))
 {
     m_kinds.assign(size_t(m_fields.size()), GridFieldKind::Plain);
     for (int f = 0; f < m_fields.size(); ++f)
@@ -97,8 +99,7 @@ GridData GridData::FromQuery(const Query& query, std::vector<GridColumn> columns
     return GridData(std::make_shared<QueryReportSource>(query), std::move(columns));
 }
 
-GridData GridData::FromModel(const QAbstractItemModel* model, const std::vector<int>& visible,
-                             const std::vector<int>& widths)
+GridData GridData::FromModel(const QAbstractItemModel* model, const std::vector<int>& visible, const std::vector<int>& widths)
 {
     auto source = std::make_shared<ModelRowSource>(model);
     std::vector<int> shown = visible;

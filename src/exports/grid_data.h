@@ -22,8 +22,8 @@ class Query;
 
 // One visible grid column.
 struct GridColumn {
-    QString field;   // dataset field it shows; a column bound to no field is left out
-    QString title;   // caption
+    QString field;  // dataset field it shows; a column bound to no field is left out
+    QString title;  // caption
     QString format;  // display format ("### ### ##0", "yyyy.mm.dd"), empty for the plain text
     Qt::Alignment alignment = Qt::AlignLeft;
     int width = 64;  // pixels (or any unit shared with GridData::gridWidth)

@@ -25,15 +25,13 @@ GridData GridDataFromView(const QTableView* view)
     return data;
 }
 
-void HtmlExport(const GridData& grid, const QString& title, const QString& subtitle, const QString& totals,
-                QWidget* parent)
+void HtmlExport(const GridData& grid, const QString& title, const QString& subtitle, const QString& totals, QWidget* parent)
 {
     Tfrm_Grid2Html dialog(grid, title, subtitle, totals, parent ? parent : QApplication::activeWindow());
     dialog.exec();
 }
 
-void HtmlExport(const QTableView* grid, const QString& title, const QString& subtitle, const QString& totals,
-                QWidget* parent)
+void HtmlExport(const QTableView* grid, const QString& title, const QString& subtitle, const QString& totals, QWidget* parent)
 {
     HtmlExport(GridDataFromView(grid), title, subtitle, totals, parent ? parent : grid->window());
 }

@@ -1,12 +1,12 @@
 #include "exports/grid_html.h"
 
+#include "exports/export_file.h"
+#include "exports/grid_data.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/codec.h"
 #include "foundation/core/format.h"
 #include "foundation/core/helpers.h"
 #include "foundation/report/report_layout.h"
-#include "exports/export_file.h"
-#include "exports/grid_data.h"
 
 namespace {
 
@@ -35,19 +35,30 @@ QString HtmlEscaped(const QString& text)
     out.reserve(text.size());
     for (QChar c : text) {
         switch (c.unicode()) {
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '&': out += QLatin1String("&amp;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\'': out += QLatin1String("&#39;"); break;
-        default: out += c;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\'':
+            out += QLatin1String("&#39;");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
 }
 
-QStringList GridHtmlLines(const GridData& grid, const QString& title, const QString& subtitle,
-                          const QString& totals, const QDateTime& now, const std::function<void(int rows)>& progress)
+QStringList GridHtmlLines(const GridData& grid, const QString& title, const QString& subtitle, const QString& totals,
+                          const QDateTime& now, const std::function<void(int rows)>& progress)
 {
     const QString t = HtmlEscaped(title);
     QStringList lines{QStringLiteral("<html>"),
@@ -61,8 +72,7 @@ QStringList GridHtmlLines(const GridData& grid, const QString& title, const QStr
                       QStringLiteral("<body>"),
                       QStringLiteral("<p><strong><font face=\"Verdana\" size=\"2\">") + t +
                           QStringLiteral("</font></strong></p>"),
-                      QStringLiteral("<p><strong>") + kFont + HtmlEscaped(subtitle) +
-                          QStringLiteral("</font></strong></p>"),
+                      QStringLiteral("<p><strong>") + kFont + HtmlEscaped(subtitle) + QStringLiteral("</font></strong></p>"),
                       QStringLiteral("<div align=\"center\"><center>"),
                       QString(),
                       QStringLiteral("<table border=\"1\" cellpadding=\"3\" cellspacing=\"0\" width=\"90%\">")};
@@ -81,8 +91,7 @@ QStringList GridHtmlLines(const GridData& grid, const QString& title, const QStr
             continue;
         const GridColumn& column = grid.columns()[size_t(c)];
         const double share = gridWidth > 0 ? column.width * 100.0 / gridWidth : 0;
-        cells.push_back({c, grid.columnField(c), QString::number(qint64(RoundHalfEven(share))),
-                         AlignPrefix(column.alignment)});
+        cells.push_back({c, grid.columnField(c), QString::number(qint64(RoundHalfEven(share))), AlignPrefix(column.alignment)});
     }
 
     lines << QStringLiteral("  <tr>");
@@ -128,8 +137,8 @@ QStringList GridHtmlLines(const GridData& grid, const QString& title, const QStr
           << QString()
           << QStringLiteral("<p>") + kFont + FormatDateTimeMask(QStringLiteral("yyyy.mm.dd hh:mm:ss"), now) +
                  QStringLiteral("</font></p>")
-          << QString() << QStringLiteral("<p><font face=\"Courier New\" size=\"1\">Morzsa 1.0.0.1</font></p>")
-          << QString() << QStringLiteral("</body>") << QStringLiteral("</html>");
+          << QString() << QStringLiteral("<p><font face=\"Courier New\" size=\"1\">Morzsa 1.0.0.1</font></p>") << QString()
+          << QStringLiteral("</body>") << QStringLiteral("</html>");
     return lines;
 }
 
@@ -155,6 +164,5 @@ QByteArray GridHtmlBytes(const QStringList& lines)
 bool WriteGridHtml(const GridData& grid, const QString& path, const QString& title, const QString& subtitle,
                    const QString& totals, QString* error, const std::function<void(int rows)>& progress)
 {
-    return SaveExportFile(path, GridHtmlBytes(GridHtmlLines(grid, title, subtitle, totals, Clock::Now(), progress)),
-                          error);
+    return SaveExportFile(path, GridHtmlBytes(GridHtmlLines(grid, title, subtitle, totals, Clock::Now(), progress)), error);
 }

@@ -10,9 +10,8 @@ class GridData;
 // columns as shown, an optional totals row, the row count and the time of writing.
 // `totals` names the fields to add up, separated by ";" (the first 50 count).
 // `progress` is called with the number of rows written, every 10 rows.
-QStringList GridHtmlLines(const GridData& grid, const QString& title, const QString& subtitle,
-                          const QString& totals, const QDateTime& now,
-                          const std::function<void(int rows)>& progress = {});
+QStringList GridHtmlLines(const GridData& grid, const QString& title, const QString& subtitle, const QString& totals,
+                          const QDateTime& now, const std::function<void(int rows)>& progress = {});
 
 // The page as the file holds it: Windows-1250, CRLF after every line; a character outside
 // the code page as its numeric character reference ("&#241;" for ñ).

@@ -11,17 +11,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "foundation/core/helpers.h"
-#include "foundation/core/settings.h"
-#include "foundation/ui/messages.h"
 #include "exports/export_shell.h"
 #include "exports/grid_html.h"
 #include "exports/save_file_dialog.h"
+#include "foundation/core/helpers.h"
+#include "foundation/core/settings.h"
+#include "foundation/ui/messages.h"
 
-Tfrm_Grid2Html::Tfrm_Grid2Html(const GridData& grid, const QString& title, const QString& subtitle,
-                               const QString& totals, QWidget* parent)
+Tfrm_Grid2Html::Tfrm_Grid2Html(const GridData& grid, const QString& title, const QString& subtitle, const QString& totals,
+                               QWidget* parent)
     : MorzsaDialog(QStringLiteral("frm_Grid2Html"), Placement::Pos, EnterKey::NextField, parent),
-      m_grid(grid), m_title(title), m_subtitle(subtitle), m_totals(totals)
+      m_grid(grid),
+      m_title(title),
+      m_subtitle(subtitle),
+      m_totals(totals)
 {
     setWindowTitle(QStringLiteral("HTML export"));
     auto* layout = new QVBoxLayout(this);
@@ -72,8 +75,8 @@ QString Tfrm_Grid2Html::ProposedFile(const QString& title)
 
 void Tfrm_Grid2Html::browse()
 {
-    const QString chosen = AskSaveFileName(m_file->text(), {QStringLiteral("HTML dokumentum (*.htm *.html)")},
-                                           QStringLiteral("htm"), this);
+    const QString chosen =
+        AskSaveFileName(m_file->text(), {QStringLiteral("HTML dokumentum (*.htm *.html)")}, QStringLiteral("htm"), this);
     if (!chosen.isEmpty())
         m_file->setText(chosen);
 }
@@ -87,8 +90,7 @@ bool Tfrm_Grid2Html::writeFile()
         return false;
     m_progress->setValue(0);
     QString error;
-    if (!WriteGridHtml(m_grid, path, m_title, m_subtitle, m_totals, &error,
-                       [this](int rows) { m_progress->setValue(rows); })) {
+    if (!WriteGridHtml(m_grid, path, m_title, m_subtitle, m_totals, &error, [this](int rows) { m_progress->setValue(rows); })) {
         ShowError(QStringLiteral("Hiba: ") + error, this);
         return false;
     }

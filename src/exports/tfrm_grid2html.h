@@ -1,6 +1,6 @@
 #pragma once
-#include "foundation/ui/window_base.h"
 #include "exports/grid_data.h"
+#include "foundation/ui/window_base.h"
 
 class QCheckBox;
 class QLineEdit;

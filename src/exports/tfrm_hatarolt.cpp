@@ -16,11 +16,11 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-#include "foundation/ui/messages.h"
 #include "exports/export_file.h"
 #include "exports/export_shell.h"
 #include "exports/save_file_dialog.h"
 #include "exports/xlsx_export.h"
+#include "foundation/ui/messages.h"
 
 namespace {
 
@@ -62,13 +62,13 @@ const QStringList& Tfrm_Hatarolt::Delimiters()
 
 const QStringList& Tfrm_Hatarolt::Qualifiers()
 {
-    static const QStringList items{QStringLiteral("Idézőjel (\")"), QStringLiteral("Aposztróf (')"),
-                                   QStringLiteral("Semmi")};
+    static const QStringList items{QStringLiteral("Idézőjel (\")"), QStringLiteral("Aposztróf (')"), QStringLiteral("Semmi")};
     return items;
 }
 
 Tfrm_Hatarolt::Tfrm_Hatarolt(const GridData& data, const QString& fileName, QWidget* parent)
-    : MorzsaDialog(QStringLiteral("frm_Hatarolt"), Placement::Pos, EnterKey::NextField, parent), m_data(data)
+    : MorzsaDialog(QStringLiteral("frm_Hatarolt"), Placement::Pos, EnterKey::NextField, parent),
+      m_data(data)
 {
     setWindowTitle(QStringLiteral("Határolt szöveg export"));
     auto* layout = new QVBoxLayout(this);
@@ -145,11 +145,11 @@ QVBoxLayout* Tfrm_Hatarolt::buildChoices()
 {
     auto* choices = new QVBoxLayout;
     m_delimiter = new QButtonGroup(this);
-    choices->addWidget(RadioGroup(this, QStringLiteral("rgHatarolo"), QStringLiteral("Határoló karakter"), Delimiters(),
-                                  m_delimiter, 0));
+    choices->addWidget(
+        RadioGroup(this, QStringLiteral("rgHatarolo"), QStringLiteral("Határoló karakter"), Delimiters(), m_delimiter, 0));
     m_qualifier = new QButtonGroup(this);
-    choices->addWidget(RadioGroup(this, QStringLiteral("rgSzovegjelolo"), QStringLiteral("Szövegjelölő"), Qualifiers(),
-                                  m_qualifier, 2));
+    choices->addWidget(
+        RadioGroup(this, QStringLiteral("rgSzovegjelolo"), QStringLiteral("Szövegjelölő"), Qualifiers(), m_qualifier, 2));
     choices->addStretch(1);
     return choices;
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "foundation/ui/window_base.h"
 #include "exports/delimited_export.h"
 #include "exports/grid_data.h"
+#include "foundation/ui/window_base.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -21,8 +21,8 @@ public:
     // An empty file name proposes "File001.csv" in the user's documents folder.
     Tfrm_Hatarolt(const GridData& data, const QString& fileName = QString(), QWidget* parent = nullptr);
 
-    static const QStringList& Delimiters();   // "Pontosvessző (;)", "Tabulátor", ...
-    static const QStringList& Qualifiers();   // "Idézőjel (\")", "Aposztróf (')", "Semmi"
+    static const QStringList& Delimiters();  // "Pontosvessző (;)", "Tabulátor", ...
+    static const QStringList& Qualifiers();  // "Idézőjel (\")", "Aposztróf (')", "Semmi"
 
     // The choices as the controls hold them.
     DelimitedOptions options() const;

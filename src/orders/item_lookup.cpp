@@ -35,8 +35,8 @@ bool LookupItem(const QString& code, ItemRecord* item)
 
 const QStringList& ItemPickerColumns()
 {
-    static const QStringList columns = {QStringLiteral("cikkszam"), QStringLiteral("cikkszam_nev"),
-                                        QStringLiteral("tipus"), QStringLiteral("ar")};
+    static const QStringList columns = {QStringLiteral("cikkszam"), QStringLiteral("cikkszam_nev"), QStringLiteral("tipus"),
+                                        QStringLiteral("ar")};
     return columns;
 }
 
@@ -112,8 +112,9 @@ QString ItemExtrasSql(const QString& cikkszam)
 
 QString PreviousExtraSql(int ugyfel, const QString& cikkszam)
 {
-    return QStringLiteral("SELECT rendeles_sor.extra,rendeles_sor.rendeles FROM rendeles_sor JOIN rendeles ON "
-                          "(rendeles_sor.rendeles = rendeles.rendeles) WHERE (rendeles.ugyfel = ") +
+    return QStringLiteral(
+               "SELECT rendeles_sor.extra,rendeles_sor.rendeles FROM rendeles_sor JOIN rendeles ON "
+               "(rendeles_sor.rendeles = rendeles.rendeles) WHERE (rendeles.ugyfel = ") +
            QString::number(ugyfel) + QStringLiteral(") AND (rendeles_sor.cikkszam = ") + SqlQuoted(cikkszam) +
            QStringLiteral(") ORDER BY 1 DESC;");
 }

@@ -9,8 +9,8 @@ class QWidget;
 // with its lists afterwards. Failing statements are shown with the engine's message.
 
 struct OrderCommandResult {
-    bool reloadOrders = false;     // close and reopen the pending-order list
-    int currentOrder = -1;         // then make this order current when the list shows it
+    bool reloadOrders = false;  // close and reopen the pending-order list
+    int currentOrder = -1;  // then make this order current when the list shows it
     bool clearCustomerSearch = false;  // clear the customer search box (resets the list)
 };
 

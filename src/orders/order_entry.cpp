@@ -35,8 +35,9 @@ int LastLineNumber(int rendeles)
 void InsertLine(int rendeles, int sor, const ItemRecord& item, int ar, int db, const QString& extra)
 {
     Query q(HelperConnection());
-    q.setSql(QStringLiteral("INSERT INTO rendeles_sor (rendeles,sor,cikkszam,cikkszam_nev,tipus,extra,ar,db) "
-                            "VALUES (:prendeles,:psor,:pcikkszam,:pnev,:ptipus,:pextra,:par,:pdb);"));
+    q.setSql(
+        QStringLiteral("INSERT INTO rendeles_sor (rendeles,sor,cikkszam,cikkszam_nev,tipus,extra,ar,db) "
+                       "VALUES (:prendeles,:psor,:pcikkszam,:pnev,:ptipus,:pextra,:par,:pdb);"));
     q.bind(QStringLiteral("prendeles"), rendeles);
     q.bind(QStringLiteral("psor"), sor);
     q.bind(QStringLiteral("pcikkszam"), item.cikkszam);
@@ -66,8 +67,9 @@ QString OrderMaxSql()
 
 QString OrderTotalsSql()
 {
-    return QStringLiteral("SELECT\n rendeles,\n COUNT(*) AS osszsor,\n SUM(ar*db) AS osszar\nFROM rendeles_sor\n"
-                          "WHERE rendeles=:prendeles\nGROUP BY rendeles;");
+    return QStringLiteral(
+        "SELECT\n rendeles,\n COUNT(*) AS osszsor,\n SUM(ar*db) AS osszar\nFROM rendeles_sor\n"
+        "WHERE rendeles=:prendeles\nGROUP BY rendeles;");
 }
 
 int CreateOrder(int ugyfel, const QString& connection, const std::function<bool(int)>& hold)
@@ -85,9 +87,9 @@ int CreateOrder(int ugyfel, const QString& connection, const std::function<bool(
     const int ssz = FieldInt(max.value(0, 0)) + 1;
 
     Query insert(db);
-    insert.setSql(QStringLiteral(
-        "INSERT INTO rendeles (ssz,datum,ido,dat_kiadni,ido_kiadni,ugyfel,ar,kiadva,storno,futelszamol) "
-        "VALUES (:pssz,:pdatum,:pido,:pdatum,:pido,:pugyfel,0,'N','N','N');"));
+    insert.setSql(
+        QStringLiteral("INSERT INTO rendeles (ssz,datum,ido,dat_kiadni,ido_kiadni,ugyfel,ar,kiadva,storno,futelszamol) "
+                       "VALUES (:pssz,:pdatum,:pido,:pdatum,:pido,:pugyfel,0,'N','N','N');"));
     insert.bind(QStringLiteral("pssz"), ssz);
     insert.bind(QStringLiteral("pdatum"), today);
     insert.bind(QStringLiteral("pido"), time);
@@ -157,9 +159,7 @@ std::vector<OrderLine> LoadOrderLines(int rendeles)
 
 int CustomerDiscount(int ugyfel)
 {
-    return QueryInt(QStringLiteral("SELECT kedvezmeny FROM ugyfel WHERE ugyfel = ") + SqlInt(ugyfel) +
-                        QLatin1Char(';'),
-                    0);
+    return QueryInt(QStringLiteral("SELECT kedvezmeny FROM ugyfel WHERE ugyfel = ") + SqlInt(ugyfel) + QLatin1Char(';'), 0);
 }
 
 bool CustomerBlocked(int ugyfel)
@@ -214,8 +214,7 @@ OrderTotals RecomputeTotals(int rendeles)
     }
     q.close();
     Query update(HelperConnection());
-    update.setSql(QStringLiteral("UPDATE rendeles SET ar=:par WHERE rendeles = ") + OrderKey(rendeles) +
-                  QLatin1Char(';'));
+    update.setSql(QStringLiteral("UPDATE rendeles SET ar=:par WHERE rendeles = ") + OrderKey(rendeles) + QLatin1Char(';'));
     update.bind(QStringLiteral("par"), totals.osszar);
     update.exec();
     return totals;

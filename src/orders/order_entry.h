@@ -1,8 +1,8 @@
 #pragma once
-#include <functional>
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -86,7 +86,7 @@ QString PackagingCode(const QString& cikkszam);
 // price, then its packaging line (full list price, same quantity, no extra) when the
 // packaging code names an item, then the totals - all or nothing.
 struct AddedLines {
-    QString packagingCode;   // the next preselection of the picker
+    QString packagingCode;  // the next preselection of the picker
     bool packagingAdded = false;
     OrderTotals totals;
 };

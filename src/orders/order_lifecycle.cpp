@@ -53,8 +53,9 @@ StepResult OnStoredOrder(int rendeles, Step&& step)
 std::optional<OrderFlags> ReadOrderFlags(int rendeles)
 {
     Query q(HelperConnection());
-    q.setSql(QStringLiteral("SELECT rendeles,ugyfel,futar,kiadva,storno,futelszamol,ar FROM rendeles "
-                            "WHERE rendeles = :prendeles;"));
+    q.setSql(
+        QStringLiteral("SELECT rendeles,ugyfel,futar,kiadva,storno,futelszamol,ar FROM rendeles "
+                       "WHERE rendeles = :prendeles;"));
     q.bind(QStringLiteral("prendeles"), rendeles);
     q.open();
     if (!q.first())
@@ -144,8 +145,7 @@ StepResult CancelOrder(int rendeles, bool lehetstorno)
     return OnStoredOrder(rendeles, [&](const OrderFlags& flags) {
         if (const QString refusal = CancelRefusal(flags, lehetstorno); !refusal.isEmpty())
             return Refused(refusal);
-        ExecSql(QStringLiteral("UPDATE rendeles SET storno = 'I' WHERE rendeles = ") + SqlInt(rendeles) +
-                QStringLiteral(";"));
+        ExecSql(QStringLiteral("UPDATE rendeles SET storno = 'I' WHERE rendeles = ") + SqlInt(rendeles) + QStringLiteral(";"));
         return Done();
     });
 }
@@ -154,13 +154,15 @@ void KeszletLevonas(int rendeles)
 {
     Transaction transaction(EngineConnection(HelperConnection()), Transaction::Immediate);
     Query lines(HelperConnection());
-    lines.setSql(QStringLiteral("SELECT cikkszam.cikkazon, rendeles_sor.db AS db FROM rendeles_sor INNER JOIN cikkszam "
-                                "ON (rendeles_sor.cikkszam = cikkszam.cikkszam) WHERE rendeles_sor.rendeles = :prendel;"));
+    lines.setSql(
+        QStringLiteral("SELECT cikkszam.cikkazon, rendeles_sor.db AS db FROM rendeles_sor INNER JOIN cikkszam "
+                       "ON (rendeles_sor.cikkszam = cikkszam.cikkszam) WHERE rendeles_sor.rendeles = :prendel;"));
     lines.bind(QStringLiteral("prendel"), rendeles);
     lines.open();
     Query recipe(HelperConnection());
-    recipe.setSql(QStringLiteral("SELECT cikkgyujto.gyujto, cikkgyujto.db FROM cikkgyujto "
-                                 "WHERE cikkgyujto.cikkazon=:pcikkazon;"));
+    recipe.setSql(
+        QStringLiteral("SELECT cikkgyujto.gyujto, cikkgyujto.db FROM cikkgyujto "
+                       "WHERE cikkgyujto.cikkazon=:pcikkazon;"));
     for (bool more = lines.first(); more; more = lines.next()) {
         const double quantity = FieldFloat(lines.value(QStringLiteral("db")));
         recipe.bind(QStringLiteral("pcikkazon"), lines.value(QStringLiteral("cikkazon")));
@@ -180,8 +182,9 @@ void GyujtoLevonas(int gyujto, double db)
 {
     // A stock never counted (NULL) starts from 0.
     Query q(HelperConnection());
-    q.setSql(QStringLiteral("UPDATE gyujto SET db = COALESCE(db,0) - :pdb "
-                            "WHERE (gyujto = :pgyujto) AND (torolve='N') AND (kelldb='I');"));
+    q.setSql(
+        QStringLiteral("UPDATE gyujto SET db = COALESCE(db,0) - :pdb "
+                       "WHERE (gyujto = :pgyujto) AND (torolve='N') AND (kelldb='I');"));
     q.bind(QStringLiteral("pdb"), db);
     q.bind(QStringLiteral("pgyujto"), gyujto);
     q.exec();

@@ -15,8 +15,7 @@
 namespace OrderText {
 inline const QString Blocked = QStringLiteral("Tiltott ügyfél, rendelés nem kiadható");
 inline const QString EditHandedOver = QStringLiteral("Ez a tétel már ki lett adva.");
-inline const QString HandOverSettled =
-    QStringLiteral("Ez a rendelés már elszámolásra került a futárnál, nem módosítható");
+inline const QString HandOverSettled = QStringLiteral("Ez a rendelés már elszámolásra került a futárnál, nem módosítható");
 inline const QString AskReassign = QStringLiteral("Ez a tétel már ki lett adva futárnak, módosítani kívánod?");
 inline const QString NotHandedOver = QStringLiteral("Nincs kiadva.");
 inline const QString CancelSettled = QStringLiteral("Ez a tétel már el lett számolva futárnak, nem törölhető");

@@ -67,12 +67,12 @@ QString ThisDesk()
     QString user = Beall.BelepettNev.trimmed();
     if (user.isEmpty())
         user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
-    return QStringLiteral("%1 (%2, %3)")
-        .arg(QSysInfo::machineHostName(), user)
-        .arg(QCoreApplication::applicationPid());
+    return QStringLiteral("%1 (%2, %3)").arg(QSysInfo::machineHostName(), user).arg(QCoreApplication::applicationPid());
 }
 
-OrderLock::OrderLock() : m_key(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+OrderLock::OrderLock() : m_key(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
 
 OrderLock::~OrderLock()
 {
@@ -117,8 +117,9 @@ HoldOutcome OrderLock::renew()
         return outcome;
     Transaction transaction(EngineConnection(HelperConnection()), Transaction::Immediate);
     Query q(HelperConnection());
-    q.setSql(QStringLiteral("UPDATE mz_rendeles_zarolas SET megujitva=:pmost "
-                            "WHERE rendeles = :prendeles AND kulcs = :pkulcs;"));
+    q.setSql(
+        QStringLiteral("UPDATE mz_rendeles_zarolas SET megujitva=:pmost "
+                       "WHERE rendeles = :prendeles AND kulcs = :pkulcs;"));
     q.bind(QStringLiteral("pmost"), HoldNow());
     q.bind(QStringLiteral("prendeles"), m_rendeles);
     q.bind(QStringLiteral("pkulcs"), m_key);

@@ -17,10 +17,10 @@ inline constexpr int kHoldStaleSeconds = 60;
 // How an attempt to take or renew a hold ended.
 struct HoldOutcome {
     enum Kind {
-        Taken,      // nobody held the order, or the form renewed its own hold
+        Taken,  // nobody held the order, or the form renewed its own hold
         TakenOver,  // the hold of a desk that stopped renewing it was taken over
-        Refused,    // a live desk holds the order
-        Lost,       // renewing: the hold was released or taken over meanwhile
+        Refused,  // a live desk holds the order
+        Lost,  // renewing: the hold was released or taken over meanwhile
     };
     Kind kind = Refused;
     QString desk;  // TakenOver: the previous holder; Refused, Lost: who holds it now (may be empty)

@@ -3,7 +3,9 @@
 #include "foundation/core/helpers.h"
 #include "foundation/engine/sql_error.h"
 
-PendingOrders::PendingOrders(QObject* parent) : QAbstractTableModel(parent), m_sql(InitialSql()) {}
+PendingOrders::PendingOrders(QObject* parent) : QAbstractTableModel(parent), m_sql(InitialSql())
+{
+}
 
 PendingOrders::~PendingOrders() = default;
 

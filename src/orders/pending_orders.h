@@ -30,7 +30,7 @@ public:
     void close();
     bool isOpen() const { return m_rows != nullptr; }
 
-    int orderId(int row) const;    // rendeles, -1 outside the list
+    int orderId(int row) const;  // rendeles, -1 outside the list
     int rowOfOrder(int id) const;  // -1
     // The first row whose ssz equals the typed whole number; -1 when there is none or the
     // text is not a whole number.

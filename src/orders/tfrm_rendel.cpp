@@ -23,8 +23,8 @@
 #include "foundation/core/clock.h"
 #include "foundation/core/format.h"
 #include "foundation/core/helpers.h"
-#include "foundation/core/settings.h"
 #include "foundation/core/services.h"
+#include "foundation/core/settings.h"
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
 #include "foundation/engine/sql_error.h"
@@ -67,12 +67,18 @@ public:
         const OrderLine& line = (*m_lines)[size_t(index.row())];
         if (role == Qt::DisplayRole) {
             switch (index.column()) {
-            case 0: return line.sor;
-            case 1: return line.cikkszam;
-            case 2: return line.cikkszam_nev;
-            case 3: return line.db;
-            case 4: return line.ar;
-            case 5: return line.extra;
+            case 0:
+                return line.sor;
+            case 1:
+                return line.cikkszam;
+            case 2:
+                return line.cikkszam_nev;
+            case 3:
+                return line.db;
+            case 4:
+                return line.ar;
+            case 5:
+                return line.extra;
             }
         }
         if (role == Qt::TextAlignmentRole && index.column() >= 3 && index.column() <= 4)
@@ -272,8 +278,8 @@ QWidget* Tfrm_Rendel::buildSidePanel()
     m_closeButton->setAutoDefault(false);
     m_closeButton->setToolTip(QStringLiteral("Lezár, és nyomtat"));
     connect(m_closeButton, &QPushButton::clicked, action(QStringLiteral("aNyomtat")), &QAction::trigger);
-    for (QWidget* w : {static_cast<QWidget*>(m_megjegyzes), static_cast<QWidget*>(m_datKiadni),
-                       static_cast<QWidget*>(m_idoKiadni)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_megjegyzes), static_cast<QWidget*>(m_datKiadni), static_cast<QWidget*>(m_idoKiadni)})
         w->installEventFilter(this);
     auto* delivery = new QHBoxLayout;
     delivery->addWidget(m_datKiadni, 1);

@@ -48,13 +48,13 @@ public:
     QString preselection() const { return m_preselect; }
 
     // The commands.
-    void newItems();     // "Új tétel"
-    void deleteLine();   // "Sor törlése"
-    void editQuantity(); // "Mennyiség"
-    void editExtra();    // "Extra..."
-    void editPrice();    // "Ár"
+    void newItems();  // "Új tétel"
+    void deleteLine();  // "Sor törlése"
+    void editQuantity();  // "Mennyiség"
+    void editExtra();  // "Extra..."
+    void editPrice();  // "Ár"
     void showHistory();  // "Történet": the history window, or Services().showCustomerHistory
-    void closeOrder();   // "Lezár"
+    void closeOrder();  // "Lezár"
 
     QTableView* grid() const { return m_grid; }
     QAction* action(const QString& name) const;

@@ -1,6 +1,5 @@
 #include "printing/customer_receipt.h"
 
-
 #include "foundation/core/clock.h"
 #include "foundation/core/format.h"
 #include "foundation/core/helpers.h"
@@ -34,8 +33,7 @@ private:
 
 }  // namespace
 
-std::shared_ptr<const ReportSource> RunPrintQuery(const QString& sql,
-                                                  const std::vector<std::pair<QString, QVariant>>& params)
+std::shared_ptr<const ReportSource> RunPrintQuery(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params)
 {
     Query qry(HelperConnection());
     qry.setSql(sql);
@@ -79,8 +77,8 @@ int ReceiptWidth()
 void AddShopHeader(QStringList& lines)
 {
     const int w = ReceiptWidth();
-    lines << QString() << CenterText(Beall.TulajNev, w) << CenterText(Beall.TulajCim, w)
-          << CenterText(Beall.TulajTelefon, w) << QString();
+    lines << QString() << CenterText(Beall.TulajNev, w) << CenterText(Beall.TulajCim, w) << CenterText(Beall.TulajTelefon, w)
+          << QString();
 }
 
 QStringList ComposeCustomerReceiptText(const ReportSource& rows)
@@ -146,4 +144,3 @@ QStringList ComposeCustomerReceiptText(const ReportSource& rows)
         lines << QString();
     return lines;
 }
-

@@ -13,8 +13,7 @@ class ReportSource;
 
 // Runs a statement on the helpers' connection and keeps its rows, so that a report can
 // go on reading them after the statement is gone.
-std::shared_ptr<const ReportSource> RunPrintQuery(const QString& sql,
-                                                  const std::vector<std::pair<QString, QVariant>>& params);
+std::shared_ptr<const ReportSource> RunPrintQuery(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params);
 
 // One row per order line; header and customer columns repeat on every row.
 QString ReceiptSql();

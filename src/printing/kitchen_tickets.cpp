@@ -82,8 +82,7 @@ bool IsTimedOrder(const ReportSource& rows)
 {
     if (rows.rowCount() == 0)
         return false;
-    return IsTimedOrder(FieldDate(Value(rows, 0, QStringLiteral("datum"))),
-                        FieldTime(Value(rows, 0, QStringLiteral("ido"))),
+    return IsTimedOrder(FieldDate(Value(rows, 0, QStringLiteral("datum"))), FieldTime(Value(rows, 0, QStringLiteral("ido"))),
                         FieldDate(Value(rows, 0, QStringLiteral("dat_kiadni"))),
                         FieldTime(Value(rows, 0, QStringLiteral("ido_kiadni"))));
 }

@@ -33,8 +33,8 @@ bool PrintTextLines(int profileNumber, const QStringList& lines, QWidget* parent
     bool print = false;
     DialogAnswer answer;
     const QVariantMap preview{{QStringLiteral("print"), found}, {QStringLiteral("edge"), edge}};
-    if (AskResponder({QStringLiteral("textpreview"), QStringLiteral("Blokknyomtatás"),
-                      lines.join(QStringLiteral("\r\n")), lines, preview},
+    if (AskResponder({QStringLiteral("textpreview"), QStringLiteral("Blokknyomtatás"), lines.join(QStringLiteral("\r\n")),
+                      lines, preview},
                      &answer)) {
         print = found && answer.accepted;
     } else {
@@ -49,10 +49,16 @@ bool PrintTextLines(int profileNumber, const QStringList& lines, QWidget* parent
     QString error;
     bool printed = false;
     switch (profile.nyomtipus) {
-    case kPrintGraphic: return PrintTextGraphic(profile, lines);
-    case kPrintSpooled: printed = PrintTextSpooled(profile, lines, &error); break;
-    case kPrintPort: printed = PrintTextToPort(profile, lines, &error); break;
-    default: return false;
+    case kPrintGraphic:
+        return PrintTextGraphic(profile, lines);
+    case kPrintSpooled:
+        printed = PrintTextSpooled(profile, lines, &error);
+        break;
+    case kPrintPort:
+        printed = PrintTextToPort(profile, lines, &error);
+        break;
+    default:
+        return false;
     }
     if (!printed)
         ShowError(error);

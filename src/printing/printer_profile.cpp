@@ -47,26 +47,40 @@ QString Caption(const FieldDef& f)
 std::optional<int>* IntField(ProfileRow& r, int i)
 {
     switch (i) {
-    case 0: return &r.nyomtato;
-    case 2: return &r.nyomtipus;
-    case 3: return &r.kodlapkonv;
-    case 5: return &r.betumeret;
-    case 6: return &r.szeles;
-    case 7: return &r.extrasor;
-    case 8: return &r.marka;
-    default: return nullptr;
+    case 0:
+        return &r.nyomtato;
+    case 2:
+        return &r.nyomtipus;
+    case 3:
+        return &r.kodlapkonv;
+    case 5:
+        return &r.betumeret;
+    case 6:
+        return &r.szeles;
+    case 7:
+        return &r.extrasor;
+    case 8:
+        return &r.marka;
+    default:
+        return nullptr;
     }
 }
 
 QString* StringField(ProfileRow& r, int i)
 {
     switch (i) {
-    case 1: return &r.nyomtato_nev;
-    case 4: return &r.betutipus;
-    case 10: return &r.nyomtipus_nev;
-    case 11: return &r.kodlapkonv_nev;
-    case 12: return &r.marka_nev;
-    default: return nullptr;
+    case 1:
+        return &r.nyomtato_nev;
+    case 4:
+        return &r.betutipus;
+    case 10:
+        return &r.nyomtipus_nev;
+    case 11:
+        return &r.kodlapkonv_nev;
+    case 12:
+        return &r.marka_nev;
+    default:
+        return nullptr;
     }
 }
 
@@ -86,11 +100,20 @@ QString Escape(const QString& value)
     out.reserve(value.size());
     for (QChar c : value) {
         switch (c.unicode()) {
-        case 0: out += QStringLiteral("%0"); break;
-        case '\n': out += QStringLiteral("%n"); break;
-        case '\r': out += QStringLiteral("%c"); break;
-        case '%': out += QStringLiteral("%%"); break;
-        default: out += c;
+        case 0:
+            out += QStringLiteral("%0");
+            break;
+        case '\n':
+            out += QStringLiteral("%n");
+            break;
+        case '\r':
+            out += QStringLiteral("%c");
+            break;
+        case '%':
+            out += QStringLiteral("%%");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -251,14 +274,12 @@ QStringList PrintTypeNames()
 
 QStringList CodePageNames()
 {
-    return {QStringLiteral("Windows1250"), QStringLiteral("PC850"), QStringLiteral("PC852"),
-            QStringLiteral("PC437")};
+    return {QStringLiteral("Windows1250"), QStringLiteral("PC850"), QStringLiteral("PC852"), QStringLiteral("PC437")};
 }
 
 QStringList MakeNames()
 {
-    return {QStringLiteral("Star"), QStringLiteral("Samsung"), QStringLiteral("Elzab"),
-            QStringLiteral("Egyéb nyomtató")};
+    return {QStringLiteral("Star"), QStringLiteral("Samsung"), QStringLiteral("Elzab"), QStringLiteral("Egyéb nyomtató")};
 }
 
 QStringList PortNames()
@@ -538,9 +559,8 @@ ProfileLookup FindPrinterProfile(int number, TNyomtato* profile, QString* proble
     }
     // The profile may be one of the lines that could not be read.
     if (skipped > 0)
-        return unreadable(QStringLiteral("A(z) %1. nyomtató nincs az olvasható sorai között, %2 sora nem olvasható.")
-                              .arg(number)
-                              .arg(skipped));
+        return unreadable(
+            QStringLiteral("A(z) %1. nyomtató nincs az olvasható sorai között, %2 sora nem olvasható.").arg(number).arg(skipped));
     return ProfileLookup::Missing;
 }
 

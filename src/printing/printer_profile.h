@@ -60,7 +60,7 @@ struct ProfileRow {
 // The display names the editor writes; an empty text for a code it does not know.
 QString PrintTypeName(int nyomtipus);  // 0..2
 QString CodePageName(int kodlapkonv);  // 0..3
-QString MakeName(int marka);           // 0..3
+QString MakeName(int marka);  // 0..3
 QStringList PrintTypeNames();
 QStringList CodePageNames();
 QStringList MakeNames();
@@ -130,8 +130,8 @@ public:
     const ProfileRow& row(int index) const { return m_rows[size_t(index)].row; }
     std::vector<ProfileRow> rows() const;
     int idAt(int index) const { return m_rows[size_t(index)].id; }
-    int indexOfId(int id) const;           // -1 when gone
-    int indexOfNumber(int number) const;   // first row with that number, -1 when none
+    int indexOfId(int id) const;  // -1 when gone
+    int indexOfNumber(int number) const;  // first row with that number, -1 when none
 
     // The number a new row gets: the last row's plus one (1 in an empty table).
     int nextNumber() const;

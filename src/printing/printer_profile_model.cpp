@@ -30,7 +30,9 @@ std::vector<ListColumn> PrinterProfileModel::PickerColumns()
 }
 
 PrinterProfileModel::PrinterProfileModel(const ProfileTable& table, std::vector<ListColumn> columns, QObject* parent)
-    : QAbstractTableModel(parent), m_table(table), m_columns(std::move(columns))
+    : QAbstractTableModel(parent),
+      m_table(table),
+      m_columns(std::move(columns))
 {
 }
 
@@ -46,20 +48,32 @@ int PrinterProfileModel::columnCount(const QModelIndex& parent) const
 
 QString PrinterProfileModel::DisplayText(const ProfileRow& row, const QString& field)
 {
-    if (field == QLatin1String("nyomtato")) return Number(row.nyomtato);
-    if (field == QLatin1String("nyomtato_nev")) return row.nyomtato_nev;
-    if (field == QLatin1String("nyomtipus")) return Number(row.nyomtipus);
-    if (field == QLatin1String("kodlapkonv")) return Number(row.kodlapkonv);
-    if (field == QLatin1String("betutipus")) return row.betutipus;
-    if (field == QLatin1String("betumeret")) return Number(row.betumeret);
-    if (field == QLatin1String("szeles")) return Number(row.szeles);
-    if (field == QLatin1String("extrasor")) return Number(row.extrasor);
-    if (field == QLatin1String("marka")) return Number(row.marka);
+    if (field == QLatin1String("nyomtato"))
+        return Number(row.nyomtato);
+    if (field == QLatin1String("nyomtato_nev"))
+        return row.nyomtato_nev;
+    if (field == QLatin1String("nyomtipus"))
+        return Number(row.nyomtipus);
+    if (field == QLatin1String("kodlapkonv"))
+        return Number(row.kodlapkonv);
+    if (field == QLatin1String("betutipus"))
+        return row.betutipus;
+    if (field == QLatin1String("betumeret"))
+        return Number(row.betumeret);
+    if (field == QLatin1String("szeles"))
+        return Number(row.szeles);
+    if (field == QLatin1String("extrasor"))
+        return Number(row.extrasor);
+    if (field == QLatin1String("marka"))
+        return Number(row.marka);
     if (field == QLatin1String("cutter"))
         return row.cutter ? (*row.cutter ? QStringLiteral("True") : QStringLiteral("False")) : QString();
-    if (field == QLatin1String("nyomtipus_nev")) return row.nyomtipus_nev;
-    if (field == QLatin1String("kodlapkonv_nev")) return row.kodlapkonv_nev;
-    if (field == QLatin1String("marka_nev")) return row.marka_nev;
+    if (field == QLatin1String("nyomtipus_nev"))
+        return row.nyomtipus_nev;
+    if (field == QLatin1String("kodlapkonv_nev"))
+        return row.kodlapkonv_nev;
+    if (field == QLatin1String("marka_nev"))
+        return row.marka_nev;
     return QString();
 }
 

@@ -1,5 +1,8 @@
 #include "printing/raw_text.h"
 
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -8,9 +11,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <cups/cups.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "foundation/core/codec.h"
 #include "foundation/report/report_definition.h"
@@ -89,11 +89,18 @@ QByteArray ControlHeader(int marka, int kodlapkonv)
         // ESC GS t n (code table), ESC M (pitch), CR LF.
         unsigned char table = 0;
         switch (kodlapkonv) {
-        case kCodeWin1250: table = 0x21; break;
+        case kCodeWin1250:
+            table = 0x21;
+            break;
         case kCodePc850:  // PC850 text goes out with the PC852 table
-        case kCodePc852: table = 0x05; break;
-        case kCodePc437: table = 0x01; break;
-        default: return {};
+        case kCodePc852:
+            table = 0x05;
+            break;
+        case kCodePc437:
+            table = 0x01;
+            break;
+        default:
+            return {};
         }
         return Bytes({0x1B, 0x1D, 0x74, table, 0x1B, 0x4D, 0x0D, 0x0A});
     }
@@ -176,8 +183,7 @@ QString PortDevicePath(const QString& port, const std::function<bool(const QStri
         const QString usb = QStringLiteral("/dev/usb/lp%1").arg(n);
         return present(usb) ? usb : QStringLiteral("/dev/lp%1").arg(n);
     }
-    if (name.size() == 4 && name.startsWith(QLatin1String("COM")) && name[3] >= QLatin1Char('1') &&
-        name[3] <= QLatin1Char('6'))
+    if (name.size() == 4 && name.startsWith(QLatin1String("COM")) && name[3] >= QLatin1Char('1') && name[3] <= QLatin1Char('6'))
         return QStringLiteral("/dev/ttyS%1").arg(name[3].digitValue() - 1);
     return QString();
 }

@@ -30,14 +30,13 @@ QList<QByteArray> ConvertedLines(const QStringList& lines, int kodlapkonv);
 
 // The whole data of one printout, feed lines included.
 QByteArray SpooledData(const TNyomtato& profile, const QStringList& lines);  // spooler
-QByteArray PortData(const TNyomtato& profile, const QStringList& lines);     // port or FILE
+QByteArray PortData(const TNyomtato& profile, const QStringList& lines);  // port or FILE
 
 // The device of a port name (compared without regard to case): LPT1..LPT3 are
 // /dev/usb/lp0..2 when those exist, else /dev/lp0..2; COM1..COM6 are /dev/ttyS0..5; FILE
 // is the file "FILE" in the working directory. Empty for any other name, so that a
 // profile cannot send the printout to an arbitrary path.
-QString PortDevicePath(const QString& port,
-                       const std::function<bool(const QString&)>& exists = {});
+QString PortDevicePath(const QString& port, const std::function<bool(const QString&)>& exists = {});
 
 // Writes the bytes to the port's device (FILE is created or truncated; a device is never
 // created). False with the system's message.

@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "foundation/core/settings.h"
 #include "foundation/core/services.h"
+#include "foundation/core/settings.h"
 #include "foundation/report/report_definition.h"
 #include "foundation/report/report_export.h"
 #include "foundation/report/report_render.h"
@@ -31,8 +31,7 @@ QString AskExportFile(QWidget* parent)
 {
     const QString proposed =
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/File001.csv");
-    const QString filter =
-        QStringLiteral("CSV állományok (*.csv);;Text állományok (*.txt);;Minden állomány (*)");
+    const QString filter = QStringLiteral("CSV állományok (*.csv);;Text állományok (*.txt);;Minden állomány (*)");
     DialogAnswer answer;
     QString path;
     if (AskResponder({QStringLiteral("file"), QStringLiteral("Mentés"), filter, {}, proposed}, &answer))
@@ -75,10 +74,8 @@ void ExportReportRows(const ReportSource& rows, QWidget* parent)
 int AskReportOutput(QWidget* parent)
 {
     DialogAnswer answer;
-    const QStringList items{QStringLiteral("Nyomtatási kép"), QStringLiteral("Nyomtatás"),
-                            QStringLiteral("Excelbe (CSV)")};
-    if (AskResponder({QStringLiteral("reportoutput"), QStringLiteral("Nyomtatás típusa"), QString(), items, 0},
-                     &answer)) {
+    const QStringList items{QStringLiteral("Nyomtatási kép"), QStringLiteral("Nyomtatás"), QStringLiteral("Excelbe (CSV)")};
+    if (AskResponder({QStringLiteral("reportoutput"), QStringLiteral("Nyomtatás típusa"), QString(), items, 0}, &answer)) {
         if (!answer.accepted)
             return -1;
         const int index = answer.value.isValid() ? answer.value.toInt() : 0;
@@ -106,15 +103,20 @@ void OutputReport(const ReportDefinition& report, ReportOutputKind kind, const R
                 return;
             }
             switch (AskReportOutput(parent)) {
-            case 0: ShowReportPreview(report, printer, parent); break;
-            case 1: Print(report, printer, parent); break;
+            case 0:
+                ShowReportPreview(report, printer, parent);
+                break;
+            case 1:
+                Print(report, printer, parent);
+                break;
             case 2: {
                 const ReportSource* rows = query ? query : report.source.get();
                 if (rows)
                     ExportReportRows(*rows, parent);
                 break;
             }
-            default: break;
+            default:
+                break;
             }
             return;
         }

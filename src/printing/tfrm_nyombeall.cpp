@@ -13,8 +13,8 @@
 #include <limits>
 
 #include "foundation/core/helpers.h"
-#include "foundation/core/settings.h"
 #include "foundation/core/services.h"
+#include "foundation/core/settings.h"
 #include "foundation/report/report_definition.h"
 #include "foundation/ui/dialog_responder.h"
 #include "foundation/ui/input_dialogs.h"
@@ -189,13 +189,12 @@ bool Tfrm_NyomBeall::askNewProfile(ProfileRow& row)
     }
 
     double width = 40;
-    if (!InputNumber(QStringLiteral("Szélesség"), QStringLiteral("Add meg a papír szélességét karakterben!"), &width,
-                     this))
+    if (!InputNumber(QStringLiteral("Szélesség"), QStringLiteral("Add meg a papír szélességét karakterben!"), &width, this))
         return false;
     row.szeles = RoundedInt(width);
     double extra = 5;
-    if (!InputNumber(QStringLiteral("Extra sorok"), QStringLiteral("Hány sort emeljen a nyomtató a nyomtatás után?"),
-                     &extra, this))
+    if (!InputNumber(QStringLiteral("Extra sorok"), QStringLiteral("Hány sort emeljen a nyomtató a nyomtatás után?"), &extra,
+                     this))
         return false;
     row.extrasor = RoundedInt(extra);
 

@@ -29,8 +29,7 @@ Tfrm_NyomtatasTipusa::Tfrm_NyomtatasTipusa(QWidget* parent)
     group->setObjectName(QStringLiteral("rgTipus"));
     auto* groupLayout = new QVBoxLayout(group);
     auto* buttons = new QButtonGroup(this);
-    const QStringList captions{QStringLiteral("Nyomtatási kép"), QStringLiteral("Nyomtatás"),
-                               QStringLiteral("Excelbe (CSV)")};
+    const QStringList captions{QStringLiteral("Nyomtatási kép"), QStringLiteral("Nyomtatás"), QStringLiteral("Excelbe (CSV)")};
     for (int i = 0; i < captions.size(); ++i) {
         auto* button = new QRadioButton(captions[i], group);
         groupLayout->addWidget(button);

@@ -1,9 +1,9 @@
 #include "printing/tfrm_nyomtatkep.h"
 
+#include <Qsci/qsciscintilla.h>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <Qsci/qsciscintilla.h>
 
 #include "foundation/report/report_definition.h"
 

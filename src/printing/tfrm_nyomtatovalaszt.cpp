@@ -57,8 +57,7 @@ int ChoosePrinterProfile(QString* printerName, QWidget* parent)
     const std::vector<ProfileRow> rows = LoadProfileRows();
     for (const ProfileRow& row : rows)
         items << QStringLiteral("%1: %2").arg(row.nyomtato ? QString::number(*row.nyomtato) : QString(), row.nyomtato_nev);
-    if (AskResponder({QStringLiteral("frm_NyomtatoValaszt"), QStringLiteral("Nyomtatók"), QString(), items, {}},
-                     &answer)) {
+    if (AskResponder({QStringLiteral("frm_NyomtatoValaszt"), QStringLiteral("Nyomtatók"), QString(), items, {}}, &answer)) {
         if (!answer.accepted)
             return -1;
         for (const ProfileRow& row : rows)

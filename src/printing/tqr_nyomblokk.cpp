@@ -59,11 +59,9 @@ void AddRowCalculations(ReportDefinition& r)
     r.calculatedFields = {QStringLiteral("sorszamstr"), QStringLiteral("earstr"), QStringLiteral("cimstr"),
                           QStringLiteral("cimstr2")};
     r.calculate = [](ReportRow& row) {
-        row.setValue(QStringLiteral("sorszamstr"),
-                     FieldDisplayText(row.value(QStringLiteral("ssz"))) + QLatin1Char('/') +
-                         FieldDisplayText(row.value(QStringLiteral("datum"))));
-        row.setValue(QStringLiteral("earstr"), FieldDisplayText(row.value(QStringLiteral("ear"))) +
-                                                   QStringLiteral(" X ") +
+        row.setValue(QStringLiteral("sorszamstr"), FieldDisplayText(row.value(QStringLiteral("ssz"))) + QLatin1Char('/') +
+                                                       FieldDisplayText(row.value(QStringLiteral("datum"))));
+        row.setValue(QStringLiteral("earstr"), FieldDisplayText(row.value(QStringLiteral("ear"))) + QStringLiteral(" X ") +
                                                    FieldDisplayText(row.value(QStringLiteral("db"))));
         row.setValue(QStringLiteral("cimstr"), Text(row, QStringLiteral("irsz")) + QLatin1Char(' ') +
                                                    Text(row, QStringLiteral("cimvaros")) + QStringLiteral(", ") +
@@ -119,9 +117,9 @@ double AddCustomerBox(ReportBand& t, double w, double y)
         const char* fieldName;
         const char* column;
     } customer[] = {
-        {"lbVevo", "vevő", "fdUgyfelNev", "ugyfel_nev"},   {"lbCim", "cím", "fdCimstr", "cimstr"},
-        {nullptr, nullptr, "fdCimstr2", "cimstr2"},        {"lbCsengo", "csengő", "fdCsengonev", "csengonev"},
-        {"lbCeg", "cég", "fdCegnev", "cegnev"},            {"lbTelefon", "telefon", "fdTelefon", "telefon"},
+        {"lbVevo", "vevő", "fdUgyfelNev", "ugyfel_nev"}, {"lbCim", "cím", "fdCimstr", "cimstr"},
+        {nullptr, nullptr, "fdCimstr2", "cimstr2"},      {"lbCsengo", "csengő", "fdCsengonev", "csengonev"},
+        {"lbCeg", "cég", "fdCegnev", "cegnev"},          {"lbTelefon", "telefon", "fdTelefon", "telefon"},
     };
     double line = y + 0.6 + kRow;
     for (const auto& c : customer) {
@@ -180,8 +178,7 @@ void BuildLineBand(ReportDefinition& r, double w)
     d.addField(QStringLiteral("fdSor"), QRectF(0.5, 0.5, 6, 4.4), QStringLiteral("sor"));
     d.addField(QStringLiteral("fdCikkszamNev"), QRectF(7, 0.5, w - 29, 4.4), QStringLiteral("cikkszam_nev"));
     d.addField(QStringLiteral("fdOsszar"), QRectF(w - 21, 0.5, 20, 4.4), QStringLiteral("osszar")).alignRight();
-    d.addField(QStringLiteral("fdCikkszam"), QRectF(7, 5.3, 15, 4.4), QStringLiteral("cikkszam"))
-        .setVisible(Beall.VanCikkszam);
+    d.addField(QStringLiteral("fdCikkszam"), QRectF(7, 5.3, 15, 4.4), QStringLiteral("cikkszam")).setVisible(Beall.VanCikkszam);
     d.addField(QStringLiteral("fdEarstr"), QRectF(23, 5.3, w - 24, 4.4), QStringLiteral("earstr"));
     d.addField(QStringLiteral("fdExtra"), QRectF(7, 10.1, w - 8, 4.4), QStringLiteral("extra"));
     r.beforeDetail = [](ReportBand& band, const ReportRow& row) {
@@ -201,8 +198,7 @@ void BuildTotalBand(ReportBand& s, double w)
         .alignRight();
     s.addLabel(QStringLiteral("lbUdvozlet"), QRectF(0, 10, w, 4.6), Beall.Udvozlet).alignCenter();
     s.addStamp(QStringLiteral("stNyomtatva"), QRectF(0, 15.4, w, 2.7)).setFont(kSmall);
-    s.addLabel(QStringLiteral("lbBanner"), QRectF(0, 18.1, w / 2, 2.7), QString::fromLatin1(kVersionBanner))
-        .setFont(kSmall);
+    s.addLabel(QStringLiteral("lbBanner"), QRectF(0, 18.1, w / 2, 2.7), QString::fromLatin1(kVersionBanner)).setFont(kSmall);
     s.addLabel(QStringLiteral("lbWeb"), QRectF(w / 2, 18.1, w / 2, 2.7), MakerAddress()).setFont(kSmall).alignRight();
     s.height = 21;
 }
@@ -229,8 +225,7 @@ std::shared_ptr<const ReportSource> OpenShopQuery()
     return shop;
 }
 
-ReportDefinition TqrNyomBlokk(int rendeles, std::shared_ptr<const ReportSource> rows,
-                              std::shared_ptr<const ReportSource> shop)
+ReportDefinition TqrNyomBlokk(int rendeles, std::shared_ptr<const ReportSource> rows, std::shared_ptr<const ReportSource> shop)
 {
     ReportDefinition r;
     r.title = QStringLiteral("R") + FormatFloat(QStringLiteral("00000"), rendeles);
@@ -245,8 +240,8 @@ ReportDefinition TqrNyomBlokk(int rendeles, std::shared_ptr<const ReportSource> 
 
     ReportBand& t = r.titleBand;
     AddShopBox(t, w);
-    const bool discount = rows && rows->rowCount() > 0 &&
-                          FieldInt(rows->value(0, rows->fieldIndex(QStringLiteral("kedvezmeny")))) > 0;
+    const bool discount =
+        rows && rows->rowCount() > 0 && FieldInt(rows->value(0, rows->fieldIndex(QStringLiteral("kedvezmeny")))) > 0;
     AddOrderBox(t, w, discount);
     const double customerEnd = AddCustomerBox(t, w, 22);
     t.height = AddDeliveryBox(t, w, customerEnd + 1.6) + 1.6;

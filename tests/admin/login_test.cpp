@@ -8,7 +8,6 @@
 #include <functional>
 #include <stdexcept>
 
-#include "foundation/ui/guarded.h"
 #include "admin/rights_ui.h"
 #include "admin/tfrm_belep.h"
 #include "admin/users.h"
@@ -16,6 +15,7 @@
 #include "foundation/core/password.h"
 #include "foundation/core/settings.h"
 #include "foundation/engine/database.h"
+#include "foundation/ui/guarded.h"
 #include "support/find_child.h"
 #include "support/scripted_responder.h"
 
@@ -42,7 +42,6 @@ protected:
         Child<QPushButton>(&dialog, button)->click();
         return dialog.result();
     }
-
 };
 
 TEST_F(LoginTest, OkChecksNameAndPasswordExactly)
@@ -53,8 +52,8 @@ TEST_F(LoginTest, OkChecksNameAndPasswordExactly)
         bool accepted;
     };
     const Case cases[] = {
-        {"Anna", "kulcs", true},  {"anna", "kulcs", false}, {"Anna", "Kulcs", false}, {"Anna", "kulcs ", false},
-        {"Senki", "kulcs", false}, {"", "", false},         {"Bela", "regi", true},   {"Bela", "REGI", false},
+        {"Anna", "kulcs", true},   {"anna", "kulcs", false}, {"Anna", "Kulcs", false}, {"Anna", "kulcs ", false},
+        {"Senki", "kulcs", false}, {"", "", false},          {"Bela", "regi", true},   {"Bela", "REGI", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,8 +85,9 @@ TEST_F(LoginTest, PlainPasswordThatCannotBeUpgradedStillLogsIn)
 {
     // The folder refuses every change of pwd, as a busy or read-only one would.
     QSqlQuery trigger(m_folder.db());
-    ASSERT_TRUE(trigger.exec("CREATE TRIGGER pwd_zarolva BEFORE UPDATE ON pwd "
-                             "BEGIN SELECT RAISE(ABORT, 'database is locked'); END;"))
+    ASSERT_TRUE(
+        trigger.exec("CREATE TRIGGER pwd_zarolva BEFORE UPDATE ON pwd "
+                     "BEGIN SELECT RAISE(ABORT, 'database is locked'); END;"))
         << trigger.lastError().text().toStdString();
 
     Tfrm_Belep dialog;
@@ -141,25 +141,41 @@ TEST_F(LoginTest, NewPasswordAfterAValidCheck)
 {
     struct Case {
         const char* title;
-        const char* password;                  // typed in the dialog
-        std::vector<QVariant> inputs;          // answers to the two prompts; invalid = cancel
+        const char* password;  // typed in the dialog
+        std::vector<QVariant> inputs;  // answers to the two prompts; invalid = cancel
         QStringList kinds;
         QString lastText;
-        const char* nowValid;                  // the password that works afterwards
+        const char* nowValid;  // the password that works afterwards
     };
     const Case cases[] = {
         {"wrong password", "rossz", {}, {"error"}, "Érvénytelen felhasználó, vagy jelszó", "kulcs"},
         {"first prompt cancelled", "kulcs", {QVariant()}, {"inputtext"}, "Add meg az új jelszót", "kulcs"},
-        {"second prompt cancelled", "kulcs", {"uj1", QVariant()}, {"inputtext", "inputtext"}, "Add újra az új jelszót",
+        {"second prompt cancelled",
+         "kulcs",
+         {"uj1", QVariant()},
+         {"inputtext", "inputtext"},
+         "Add újra az új jelszót",
          "kulcs"},
-        {"different texts", "kulcs", {"uj1", "uj2"}, {"inputtext", "inputtext", "error"},
-         "A megadott jelszavak nem egyezőek", "kulcs"},
+        {"different texts",
+         "kulcs",
+         {"uj1", "uj2"},
+         {"inputtext", "inputtext", "error"},
+         "A megadott jelszavak nem egyezőek",
+         "kulcs"},
         {"empty new password", "kulcs", {"", ""}, {"inputtext", "inputtext", "error"}, "Hiányos adat megadás", "kulcs"},
-        {"changed", "kulcs", {"Tavasz2024", "Tavasz2024"}, {"inputtext", "inputtext", "info"},
-         "Jelszó változtatás kész.", "Tavasz2024"},
+        {"changed",
+         "kulcs",
+         {"Tavasz2024", "Tavasz2024"},
+         {"inputtext", "inputtext", "info"},
+         "Jelszó változtatás kész.",
+         "Tavasz2024"},
         // Longer than ten characters: its first ten become the password.
-        {"cut to ten", "Tavasz2024", {"abcdefghijKLM", "abcdefghijKLM"}, {"inputtext", "inputtext", "info"},
-         "Jelszó változtatás kész.", "abcdefghij"},
+        {"cut to ten",
+         "Tavasz2024",
+         {"abcdefghijKLM", "abcdefghijKLM"},
+         {"inputtext", "inputtext", "info"},
+         "Jelszó változtatás kész.",
+         "abcdefghij"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);

@@ -26,12 +26,13 @@ protected:
 
     QString row(const QString& name) const
     {
-        return QueryText("SELECT felhasznalo+'|'+CAST(sa AS CHAR(5))+'|'+nyomtathat+'|'+torzsadat+'|'+forgvisszanez "
-                         "FROM pwd WHERE felhasznalo = " + SqlQuoted(name) + ";",
-                         {});
+        return QueryText(
+            "SELECT felhasznalo+'|'+CAST(sa AS CHAR(5))+'|'+nyomtathat+'|'+torzsadat+'|'+forgvisszanez "
+            "FROM pwd WHERE felhasznalo = " +
+                SqlQuoted(name) + ";",
+            {});
     }
     int users() const { return QueryInt("SELECT COUNT(*) FROM pwd;", -1); }
-
 };
 
 struct EditorInput {

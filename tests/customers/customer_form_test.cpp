@@ -63,10 +63,7 @@ protected:
         QTest::keyClick(field, Qt::Key_Tab);
     }
 
-    int Count(const QString& where) const
-    {
-        return QueryInt("SELECT COUNT(*) FROM ugyfel WHERE " + where + ";", -1);
-    }
+    int Count(const QString& where) const { return QueryInt("SELECT COUNT(*) FROM ugyfel WHERE " + where + ";", -1); }
 
     TestEnvironment m_env;
     TempDataFolder m_folder{DemoFolder()};
@@ -268,8 +265,9 @@ TEST_F(CustomerFormTest, NewCustomerIsSavedThroughTheEntryPoint)
 TEST_F(CustomerFormTest, ExistingCustomerSavesWithoutQuestionAndCancelKeepsTheRow)
 {
     // An upgraded row: statistics and the new columns NULL.
-    ExecSql("UPDATE ugyfel SET ugyfelkod=NULL, mszam=NULL, mertek=NULL, urendel=NULL, cegnev=NULL, kedvezmeny=NULL "
-            "WHERE ugyfel = 1;");
+    ExecSql(
+        "UPDATE ugyfel SET ugyfelkod=NULL, mszam=NULL, mertek=NULL, urendel=NULL, cegnev=NULL, kedvezmeny=NULL "
+        "WHERE ugyfel = 1;");
     const CustomerRecord before = *LoadCustomer(1);
     {
         ScriptedResponder dialogs;

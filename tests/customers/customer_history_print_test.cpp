@@ -29,7 +29,10 @@ TEST_F(CustomerHistoryListingTest, CustomerHistoryListsTheLinesUnderTheWholeName
     history.lines.push_back({30, QDate(), 1, "Nagy Éva", 1, "101", "Gulyásleves", "csípős", 3, 4350.5});
 
     QStringList expected = kShopHeader;
-    expected << "*** Rendelések böngésző" << "" << "Nagy Éva" << ""
+    expected << "*** Rendelések böngésző"
+             << ""
+             << "Nagy Éva"
+             << ""
              << "2024. 03. 15. Sonkás-gombás p      2  5202"
              << "2024. 03. 15. Akció 10%            1 -1061"
              << "           Gulyásleves          3  4351";
@@ -47,7 +50,8 @@ TEST_F(CustomerHistoryListingTest, CustomerHistoryListsTheLinesUnderTheWholeName
     const QString longName = "Szabó és Társa Kereskedelmi és Szolgáltató Korlátolt Felelősségű Társaság";
     for (const QString& name : {QString(), longName}) {
         expected = kShopHeader;
-        expected << "*** Rendelések böngésző" << "" << name << "";
+        expected << "*** Rendelések böngésző"
+                 << "" << name << "";
         expected << Closing("   Összesen                            0");
         EXPECT_EQ(ComposeCustomerHistoryText(name, *CustomerHistoryRows(CustomerHistory())), expected);
     }

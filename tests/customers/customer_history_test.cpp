@@ -83,10 +83,7 @@ TEST_F(CustomerHistoryTest, HandedOverLinesNewestOrderFirstWithLineValues)
     const CustomerHistory history = LoadCustomerHistory(1);
     EXPECT_EQ(history.name, "Kovács János");
     const std::vector<Line> expected = {
-        {"Somlói galuska", 3, 3600},
-        {"Akció", 1, -360},
-        {"Gulyásleves", 2, 2900},
-        {"Rántott csirkemell hasábbal", 2, 6580},
+        {"Somlói galuska", 3, 3600}, {"Akció", 1, -360}, {"Gulyásleves", 2, 2900}, {"Rántott csirkemell hasábbal", 2, 6580},
         {"Menüdoboz", 2, 240},
     };
     EXPECT_EQ(Lines(history), expected);

@@ -38,11 +38,10 @@ TEST(CustomerRulesTest, SimilarNameKeys)
         const char* name;
         const char* key;
     } cases[] = {
-        {"Kovács", "KOVÁCS%"},       // no space: the first seven characters, all of them here
-        {"Nagy Péter", "NAGY%"},     // up to the first space, trimmed
+        {"Kovács", "KOVÁCS%"},  // no space: the first seven characters, all of them here
+        {"Nagy Péter", "NAGY%"},  // up to the first space, trimmed
         {"Szabolcsné", "SZABOLC%"},  // no space, longer than seven
-        {"őrmester úr", "ŐRMESTER%"},
-        {"O'Brien", "O'BRIEN%"},
+        {"őrmester úr", "ŐRMESTER%"}, {"O'Brien", "O'BRIEN%"},
         {"   Nagy Péter", "NAGY%"},  // leading blanks would make the key "%"
     };
     for (const auto& c : cases)
@@ -91,10 +90,10 @@ TEST_F(CustomerRecordsTest, PostcodeFillsTownAndDistrictOnlyIntoAnEmptyTown)
         const char* district;
     } cases[] = {
         {"1136", "", "Budapest", "13"},
-        {"2000", "", "Szentendre", "07"},     // not a Budapest postcode: the district stays
-        {"1999", "", "", "99"},               // unknown postcode: town stays empty, district is set
+        {"2000", "", "Szentendre", "07"},  // not a Budapest postcode: the district stays
+        {"1999", "", "", "99"},  // unknown postcode: town stays empty, district is set
         {"1052", "Budapest", "Budapest", "07"},  // a filled town: nothing changes
-        {"1'3", "", "", "'3"},                // a quote is only text
+        {"1'3", "", "", "'3"},  // a quote is only text
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.postcode);
@@ -108,7 +107,8 @@ TEST_F(CustomerRecordsTest, PostcodeFillsTownAndDistrictOnlyIntoAnEmptyTown)
 
 TEST_F(CustomerRecordsTest, SimilarCustomerIsFoundByItsKeyAlsoWhenDeleted)
 {
-    EXPECT_EQ(FindSimilarCustomer(QString::fromUtf8("Kovács")), QString::fromUtf8("Kovács János Budapest Bartók Béla út 12."));
+    EXPECT_EQ(FindSimilarCustomer(QString::fromUtf8("Kovács")),
+              QString::fromUtf8("Kovács János Budapest Bartók Béla út 12."));
     EXPECT_EQ(FindSimilarCustomer(QString::fromUtf8("Zöld Ödön")), QString());
 
     // Deleted, with an empty street kind and house number, and a quote in the name.
@@ -182,8 +182,9 @@ TEST_F(CustomerRecordsTest, InsertedCustomerReadsBackWithEmptyTextAsNullAndLongT
 
 TEST_F(CustomerRecordsTest, UpgradedRowsReadAsEmptyOrZeroAndDeletedOnesNotAtAll)
 {
-    ExecSql("UPDATE ugyfel SET ugyfelkod=NULL, mszam=NULL, mertek=NULL, urendel=NULL, megjegyzes=NULL, cegnev=NULL, "
-            "irsz=NULL, kerulet=NULL, kedvezmeny=NULL, tiltott=NULL WHERE ugyfel = 4;");
+    ExecSql(
+        "UPDATE ugyfel SET ugyfelkod=NULL, mszam=NULL, mertek=NULL, urendel=NULL, megjegyzes=NULL, cegnev=NULL, "
+        "irsz=NULL, kerulet=NULL, kedvezmeny=NULL, tiltott=NULL WHERE ugyfel = 4;");
     const std::optional<CustomerRecord> r = LoadCustomer(4);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->ugyfel_nev, QString::fromUtf8("Tóth Katalin"));

@@ -23,9 +23,15 @@ namespace {
 const QString kNoRight = QStringLiteral("Nincs jogosultság a művelethez.");
 
 // The commands each right guards, by caption.
-const QStringList kSaCommands = {"Beállítások",           "Felhasználók",   "Szabad lekérdezés",
-                                 "Kassza",                "Kassza típusok", "Futár elszámoltatás",
-                                 "Árlista import Sarok programból", "Nyomtatók beállítása", "Régi adatok törlése"};
+const QStringList kSaCommands = {"Beállítások",
+                                 "Felhasználók",
+                                 "Szabad lekérdezés",
+                                 "Kassza",
+                                 "Kassza típusok",
+                                 "Futár elszámoltatás",
+                                 "Árlista import Sarok programból",
+                                 "Nyomtatók beállítása",
+                                 "Régi adatok törlése"};
 const QStringList kPrintCommands = {"Napi rendelés összesen",
                                     "Árbevétel megoszlás hét napjaira",
                                     "Ügyfelek rendelései időszakra",
@@ -153,17 +159,27 @@ TEST_F(MainCommandsTest, CommandsCarryTheirKeysAndPlaces)
         QKeySequence key;
     };
     const Case cases[] = {
-        {"Új rendelés", QKeySequence(Qt::Key_F5)},         {"Töröl", QKeySequence(Qt::CTRL | Qt::Key_T)},
-        {"Futárnak kiad", QKeySequence(Qt::Key_F4)},        {"Újra nyom", QKeySequence(Qt::CTRL | Qt::Key_F7)},
-        {"Csak függő", QKeySequence(Qt::Key_F3)},           {"Új ügyfél", QKeySequence(Qt::Key_Insert)},
-        {"Módosítás", QKeySequence(Qt::Key_F2)},            {"Ügyfél törlés", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
-        {"Árlista", QKeySequence(Qt::Key_F6)},              {"Futárok", QKeySequence(Qt::Key_F8)},
-        {"Napi rendelés összesen", QKeySequence(Qt::Key_F7)}, {"Rendelések böngésző", QKeySequence(Qt::CTRL | Qt::Key_F3)},
+        {"Új rendelés", QKeySequence(Qt::Key_F5)},
+        {"Töröl", QKeySequence(Qt::CTRL | Qt::Key_T)},
+        {"Futárnak kiad", QKeySequence(Qt::Key_F4)},
+        {"Újra nyom", QKeySequence(Qt::CTRL | Qt::Key_F7)},
+        {"Csak függő", QKeySequence(Qt::Key_F3)},
+        {"Új ügyfél", QKeySequence(Qt::Key_Insert)},
+        {"Módosítás", QKeySequence(Qt::Key_F2)},
+        {"Ügyfél törlés", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+        {"Árlista", QKeySequence(Qt::Key_F6)},
+        {"Futárok", QKeySequence(Qt::Key_F8)},
+        {"Napi rendelés összesen", QKeySequence(Qt::Key_F7)},
+        {"Rendelések böngésző", QKeySequence(Qt::CTRL | Qt::Key_F3)},
         {"Rendelések böngésző (1 étel)", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F3)},
-        {"Kassza", QKeySequence(Qt::CTRL | Qt::Key_F5)},    {"Beállítások", QKeySequence(Qt::ALT | Qt::Key_Return)},
-        {"Betűméret növelése", QKeySequence(Qt::Key_F11)},  {"Betűméret csökkentése", QKeySequence(Qt::Key_F12)},
-        {"Súgó", QKeySequence(Qt::Key_F1)},                 {"Névjegy", QKeySequence(Qt::ALT | Qt::Key_F1)},
-        {"Frissítés", QKeySequence()},                      {"Térkép", QKeySequence()},
+        {"Kassza", QKeySequence(Qt::CTRL | Qt::Key_F5)},
+        {"Beállítások", QKeySequence(Qt::ALT | Qt::Key_Return)},
+        {"Betűméret növelése", QKeySequence(Qt::Key_F11)},
+        {"Betűméret csökkentése", QKeySequence(Qt::Key_F12)},
+        {"Súgó", QKeySequence(Qt::Key_F1)},
+        {"Névjegy", QKeySequence(Qt::ALT | Qt::Key_F1)},
+        {"Frissítés", QKeySequence()},
+        {"Térkép", QKeySequence()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -175,8 +191,8 @@ TEST_F(MainCommandsTest, CommandsCarryTheirKeysAndPlaces)
     QStringList menu;
     for (QAction* a : Child<QMenu>(m_window.get(), "pmUgyfel")->actions())
         menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    EXPECT_EQ(menu, QStringList({"Új rendelés", "-", "Új ügyfél", "Módosítás", "Ügyfél törlés", "-", "Történet", "-",
-                                 "Térkép"}));
+    EXPECT_EQ(menu,
+              QStringList({"Új rendelés", "-", "Új ügyfél", "Módosítás", "Ügyfél törlés", "-", "Történet", "-", "Térkép"}));
     menu.clear();
     for (QAction* a : Child<QMenu>(m_window.get(), "pmRendeles")->actions())
         menu << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -271,7 +287,11 @@ TEST_F(MainCommandsTest, DeletionAsksThePasswordAndTheConfirmation)
     const Case cases[] = {
         {"hashed password, right", "#rozmar7", {{"text", "rozmar7"}, {"yesno", true}}, {"text", "yesno"}, true},
         {"hashed password, cancelled", "#rozmar7", {{"text", QVariant()}}, {"text"}, false},
-        {"hashed password, other case", "#rozmar7", {{"text", "Rozmar7"}, {"error", true}}, {"text", "error"}, false,
+        {"hashed password, other case",
+         "#rozmar7",
+         {{"text", "Rozmar7"}, {"error", true}},
+         {"text", "error"},
+         false,
          "Nem megfelelő jelszó"},
         {"right password, no", "#rozmar7", {{"text", "rozmar7"}, {"yesno", false}}, {"text", "yesno"}, false},
         {"legacy plain password", "titok", {{"text", "titok"}, {"yesno", true}}, {"text", "yesno"}, true},
@@ -287,7 +307,8 @@ TEST_F(MainCommandsTest, DeletionAsksThePasswordAndTheConfirmation)
         if (!c.stored)
             exec(QStringLiteral("UPDATE beallit SET toroljelszo = NULL;"));
         else if (c.stored[0] == '#')
-            exec(QStringLiteral("UPDATE beallit SET toroljelszo = ") + SqlQuoted(HashPassword(QString::fromLatin1(c.stored + 1))) + ";");
+            exec(QStringLiteral("UPDATE beallit SET toroljelszo = ") +
+                 SqlQuoted(HashPassword(QString::fromLatin1(c.stored + 1))) + ";");
         else
             exec(QStringLiteral("UPDATE beallit SET toroljelszo = ") + SqlQuoted(QString::fromLatin1(c.stored)) + ";");
         Tfrm_Main& w = start();

@@ -6,7 +6,6 @@
 #include <QTest>
 
 #include "customers/customer_list.h"
-#include "orders/pending_orders.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/helpers.h"
 #include "foundation/core/ini_file.h"
@@ -14,6 +13,7 @@
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
 #include "foundation/ui/translation_template.h"
+#include "orders/pending_orders.h"
 
 namespace {
 const QString kSeedConnection = QStringLiteral("seed");
@@ -107,9 +107,9 @@ void MainWindowTest::seedOrders(const std::vector<OrderSeed>& orders)
     OpenEngine(folder(), kSeedConnection);
     {
         Query q(kSeedConnection);
-        q.setSql(QStringLiteral(
-            "INSERT INTO rendeles (ssz,datum,ido,ugyfel,kiadva,storno,futelszamol,dat_kiadni,ido_kiadni,ar) "
-            "VALUES (:ssz,:datum,:ido,:ugyfel,:kiadva,:storno,:futelszamol,:kiadni,:ido,:ar)"));
+        q.setSql(
+            QStringLiteral("INSERT INTO rendeles (ssz,datum,ido,ugyfel,kiadva,storno,futelszamol,dat_kiadni,ido_kiadni,ar) "
+                           "VALUES (:ssz,:datum,:ido,:ugyfel,:kiadva,:storno,:futelszamol,:kiadni,:ido,:ar)"));
         for (const OrderSeed& o : orders) {
             Query id(kSeedConnection);
             id.setSql(o.customer ? QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfel_nev = :nev")

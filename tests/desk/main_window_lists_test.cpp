@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "customers/customer_list.h"
-#include "orders/pending_orders.h"
 #include "foundation/core/helpers.h"
 #include "main_window_fixture.h"
+#include "orders/pending_orders.h"
 #include "scripted_responder.h"
 
 namespace {
@@ -62,8 +62,9 @@ TEST_F(CustomerSearchTest, TypedTextNarrowsTheListAndPositionsOnTheSortColumn)
         {"ó\\f", {"Ananász Ede"}, ""},
         {"%\\", {}, ""},
         {"'); DELETE FROM ugyfel; --", {}, ""},
-        {"", {"Ananász Ede", "Győző Űrhajós", "Kovács János", "Nagy Éva", "O'Brien Patrik", "Szabó Ödön",
-              "Tóth Anna", "Дмитрий Иванов"},
+        {"",
+         {"Ananász Ede", "Győző Űrhajós", "Kovács János", "Nagy Éva", "O'Brien Patrik", "Szabó Ödön", "Tóth Anna",
+          "Дмитрий Иванов"},
          "Ananász Ede"},
     };
     Tfrm_Main& w = start();
@@ -148,12 +149,9 @@ TEST_F(CustomerSearchTest, KeysMoveBetweenSearchBoxAndGrid)
         QString searchText;
     };
     const Case cases[] = {
-        {QStringLiteral("k"), true, QStringLiteral("k")},
-        {QStringLiteral("K"), true, QStringLiteral("k")},
-        {QStringLiteral("7"), true, QStringLiteral("7")},
-        {QStringLiteral("Ő"), true, QStringLiteral("ő")},
-        {QStringLiteral("!"), false, QString()},
-        {QStringLiteral("-"), false, QString()},
+        {QStringLiteral("k"), true, QStringLiteral("k")}, {QStringLiteral("K"), true, QStringLiteral("k")},
+        {QStringLiteral("7"), true, QStringLiteral("7")}, {QStringLiteral("Ő"), true, QStringLiteral("ő")},
+        {QStringLiteral("!"), false, QString()},          {QStringLiteral("-"), false, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -177,7 +175,8 @@ TEST_F(CustomerSearchTest, KeysMoveBetweenSearchBoxAndGrid)
 
 TEST_F(CustomerSearchTest, BlockedAndDiscountedCustomersAreColoured)
 {
-    seedCustomers({{"Zár Zoltán", "", 200, "", "", true, 0}, {"Zár Zsófia", "", 201, "", "", true, 10},
+    seedCustomers({{"Zár Zoltán", "", 200, "", "", true, 0},
+                   {"Zár Zsófia", "", 201, "", "", true, 10},
                    {"Zöld Zita", "", 202, "", "", false, 5}});
     Tfrm_Main& w = start();
     Child<QLineEdit>(&w, "edKeres")->setText(QStringLiteral("Z"));
@@ -187,11 +186,9 @@ TEST_F(CustomerSearchTest, BlockedAndDiscountedCustomersAreColoured)
         QVariant text, selectedText, background;
     };
     const Case cases[] = {
-        {"Zár Zoltán", CustomerList::BlockedText(), CustomerList::BlockedSelectedText(),
-         CustomerList::BlockedBackground()},
+        {"Zár Zoltán", CustomerList::BlockedText(), CustomerList::BlockedSelectedText(), CustomerList::BlockedBackground()},
         // Discount wins over the blocked background; the text stays red.
-        {"Zár Zsófia", CustomerList::BlockedText(), CustomerList::BlockedSelectedText(),
-         CustomerList::DiscountBackground()},
+        {"Zár Zsófia", CustomerList::BlockedText(), CustomerList::BlockedSelectedText(), CustomerList::DiscountBackground()},
         {"Zöld Zita", QVariant(), QVariant(), CustomerList::DiscountBackground()},
         {"Kovács János", QVariant(), QVariant(), QVariant()},
     };
@@ -256,12 +253,12 @@ protected:
         MainWindowTest::SetUp();
         seedCustomers({{"Kovács János"}});
         seedOrders({
-            {1},                        // pending today
-            {2, 1},                     // pending, for tomorrow
-            {3, 0, "I"},                // handed over
-            {4, 0, "N", "I"},           // cancelled
-            {5, 0, "I", "N", "I"},      // settled
-            {6, -1},                    // pending since yesterday
+            {1},  // pending today
+            {2, 1},  // pending, for tomorrow
+            {3, 0, "I"},  // handed over
+            {4, 0, "N", "I"},  // cancelled
+            {5, 0, "I", "N", "I"},  // settled
+            {6, -1},  // pending since yesterday
         });
     }
 };
@@ -273,7 +270,8 @@ TEST_F(PendingOrdersTest, OnlyPendingShowsWhatWaitsForACourier)
     EXPECT_TRUE(w.onlyPending());
     EXPECT_TRUE(w.action("aSzur")->isChecked());
     EXPECT_EQ(orderSerials(), QStringList({"00001", "00006"}));
-    EXPECT_TRUE(w.orders()->sql().contains(QStringLiteral("\nWHERE (dat_kiadni<='03/15/2024') AND (storno='N') AND (kiadva='N')\n")));
+    EXPECT_TRUE(w.orders()->sql().contains(
+        QStringLiteral("\nWHERE (dat_kiadni<='03/15/2024') AND (storno='N') AND (kiadva='N')\n")));
 
     w.runCommand("aSzur");
     EXPECT_FALSE(w.action("aSzur")->isChecked());
@@ -353,8 +351,9 @@ TEST_F(PendingOrdersTest, RefreshShowsOrdersOfOtherWorkstationsAndKeepsTheCustom
     ScriptedResponder noDialogs;
     Child<QTableView>(&w, "grdUgyfel")->setCurrentIndex(w.customers()->index(2, 0));
     ASSERT_EQ(currentCustomerName(), QStringLiteral("Zala Zoé"));
-    ExecSql(QStringLiteral("INSERT INTO rendeles (ssz,datum,ugyfel,kiadva,storno,futelszamol,dat_kiadni) "
-                           "VALUES (7,'03/15/2024',1,'N','N','N','03/15/2024');"));
+    ExecSql(
+        QStringLiteral("INSERT INTO rendeles (ssz,datum,ugyfel,kiadva,storno,futelszamol,dat_kiadni) "
+                       "VALUES (7,'03/15/2024',1,'N','N','N','03/15/2024');"));
     ExecSql(QStringLiteral("INSERT INTO ugyfel (ugyfel_nev,torolve) VALUES ('Bodor Béla','N');"));
     EXPECT_EQ(orderSerials(), QStringList({"00001", "00006"}));
     w.runCommand("aFrissit");

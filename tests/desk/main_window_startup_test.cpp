@@ -37,8 +37,9 @@ protected:
         options.adminName = QStringLiteral("Anna");
         options.adminPassword = QStringLiteral("kulcs");
         createFolder(options);
-        exec(QStringLiteral("INSERT INTO pwd (felhasznalo,jelszo,sa,forgvisszanez,nyomtathat,torzsadat) "
-                            "VALUES ('Bela','regi',False,'N','I','N');"));
+        exec(
+            QStringLiteral("INSERT INTO pwd (felhasznalo,jelszo,sa,forgvisszanez,nyomtathat,torzsadat) "
+                           "VALUES ('Bela','regi',False,'N','I','N');"));
     }
 };
 
@@ -81,8 +82,9 @@ TEST_F(MainStartupTest, EmptyListsLeaveTheCustomerCommandsWithNothingToDo)
 
 TEST_F(MainStartupTest, ShopNameIsInTheCaption)
 {
-    exec(QStringLiteral("INSERT INTO tulajdonos (tulajdonos,telefon,irsz,varos,cim) "
-                        "VALUES ('Kis ''Morzsa'' Büfé','1-234','1111','Budapest','Fő u. 1.');"));
+    exec(
+        QStringLiteral("INSERT INTO tulajdonos (tulajdonos,telefon,irsz,varos,cim) "
+                       "VALUES ('Kis ''Morzsa'' Büfé','1-234','1111','Budapest','Fő u. 1.');"));
     Tfrm_Main& w = start();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Morzsa V17.0.1.503: [Kis 'Morzsa' Büfé]"));
     EXPECT_EQ(Beall.TulajCim, QStringLiteral("1111 Budapest, Fő u. 1."));

@@ -77,7 +77,8 @@ TEST_F(StartupTest, FirstStartOffersTwoFoldersAndCreatesTheDemoFolder)
     }
     // and the demo orders print as text there.
     EXPECT_FALSE(Beall.Grafikus);
-    EXPECT_FALSE(IniFile(config() + QStringLiteral("/Morzsa.ini")).readBool(QStringLiteral("Nyomtatas"), QStringLiteral("Grafikus"), true));
+    EXPECT_FALSE(IniFile(config() + QStringLiteral("/Morzsa.ini"))
+                     .readBool(QStringLiteral("Nyomtatas"), QStringLiteral("Grafikus"), true));
     // Profiles already set up are never replaced.
     const QByteArray before = FileHash(ProfileFileName());
     EXPECT_FALSE(WriteDemoPrinterProfiles());
@@ -128,8 +129,9 @@ TEST_F(StartupTest, SearchIndexesAnOlderFolderLacksAreAddedAtStart)
     const auto searchIndexes = [](const QSqlDatabase& db) {
         QStringList out;
         QSqlQuery q(db);
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='index' "
-                                          "AND name LIKE '%.mz\\_%' ESCAPE '\\' ORDER BY name")));
+        EXPECT_TRUE(
+            q.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='index' "
+                                  "AND name LIKE '%.mz\\_%' ESCAPE '\\' ORDER BY name")));
         while (q.next())
             out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
         return out;
@@ -143,14 +145,12 @@ TEST_F(StartupTest, SearchIndexesAnOlderFolderLacksAreAddedAtStart)
 
     const struct {
         const char* name;
-        QStringList change;   // besides dropping the indexes
-        int indexesAfter;     // expected[0, n) come back
+        QStringList change;  // besides dropping the indexes
+        int indexesAfter;  // expected[0, n) come back
     } cases[] = {
         {"all dropped", {}, 6},
         // An index that cannot be made does not stop the start.
-        {"customer table without cegnev",
-         {"DROP INDEX \"ugyfel.idx_cegnev\"", "ALTER TABLE ugyfel DROP COLUMN cegnev"},
-         5},
+        {"customer table without cegnev", {"DROP INDEX \"ugyfel.idx_cegnev\"", "ALTER TABLE ugyfel DROP COLUMN cegnev"}, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,7 +221,8 @@ TEST_F(StartupTest, ABadFirstAdministratorStopsTheCreationBeforeAnythingIsWritte
         const char* message;
     } cases[] = {
         {"blank name", {QStringLiteral("  "), QStringLiteral("a"), QStringLiteral("a")}, ""},
-        {"passwords differ", {QStringLiteral("Fonok"), QStringLiteral("jelszo1"), QStringLiteral("jelszo2")},
+        {"passwords differ",
+         {QStringLiteral("Fonok"), QStringLiteral("jelszo1"), QStringLiteral("jelszo2")},
          "A két jelszó nem egyezik."},
     };
     for (const auto& c : cases) {
@@ -266,7 +267,10 @@ TEST_F(StartupTest, ADamagedSettingsFileNeverLosesTheRealDatabaseEntry)
     CreateDataFolder(shop.path(), {});
     const QByteArray entry = "ConStr1=Bolt;" + QFile::encodeName(shop.path()) + ";";
     const QByteArray whole = "[Adatbazis]\r\n" + entry + "\r\n";
-    const QByteArray noise = whole + "[Screen]\r\nLe\x01" "ft=5\r\n" + QByteArray(8, '\0');
+    const QByteArray noise = whole +
+                             "[Screen]\r\nLe\x01"
+                             "ft=5\r\n" +
+                             QByteArray(8, '\0');
     QByteArray cutEntry = whole;
     cutEntry.insert(cutEntry.indexOf(';') + 3, '\0');
 
@@ -275,9 +279,9 @@ TEST_F(StartupTest, ADamagedSettingsFileNeverLosesTheRealDatabaseEntry)
         const char* what;
         Kind kind;
         QByteArray content;
-        bool goOn;             // the operator's answer, when asked
-        const char* box;       // the one box shown
-        QStringList says;      // in its text
+        bool goOn;  // the operator's answer, when asked
+        const char* box;  // the one box shown
+        QStringList says;  // in its text
         bool starts;
     } cases[] = {
         {"noise beside a whole entry", File, noise, true, "yesno", {"4. sor: Le?ft=5", "5. sor: ????????", "Bolt ("}, true},
@@ -314,7 +318,8 @@ TEST_F(StartupTest, ADamagedSettingsFileNeverLosesTheRealDatabaseEntry)
         EXPECT_EQ(OpenStartDatabase(nullptr), c.starts);
         ASSERT_EQ(dialogs.kinds(), QStringList(QString::fromLatin1(c.box)));
         for (const QString& part : c.says)
-            EXPECT_TRUE(dialogs.last().text.contains(part)) << part.toStdString() << "\n" << dialogs.last().text.toStdString();
+            EXPECT_TRUE(dialogs.last().text.contains(part)) << part.toStdString() << "\n"
+                                                            << dialogs.last().text.toStdString();
         // No default folder was made for the list's defaults.
         EXPECT_FALSE(QFileInfo::exists(config.filePath(QStringLiteral("Data"))));
 

@@ -7,9 +7,9 @@
 #include <QStandardPaths>
 
 #include "export_fixture.h"
-#include "foundation/core/codec.h"
 #include "exports/tfrm_grid2html.h"
 #include "exports/tfrm_hatarolt.h"
+#include "foundation/core/codec.h"
 #include "support/find_child.h"
 #include "support/scripted_responder.h"
 
@@ -72,8 +72,8 @@ TEST_F(ExportTest, HtmlDialogMailWritesWithoutOpeningAndStaysOpen)
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(dialog.isVisible());
     ASSERT_EQ(started.size(), 1);
-    EXPECT_EQ(started[0], QStringList({"xdg-email", "--utf8", "--subject", "Html küldés", "--body", "Html küldés",
-                                       "--attach", file}));
+    EXPECT_EQ(started[0],
+              QStringList({"xdg-email", "--utf8", "--subject", "Html küldés", "--body", "Html küldés", "--attach", file}));
 }
 
 TEST_F(ExportTest, HtmlDialogShowsTheErrorAndStaysOpenWhenTheFileCannotBeWritten)

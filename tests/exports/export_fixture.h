@@ -26,8 +26,7 @@ inline void PrintTo(const QString& text, std::ostream* os)
 inline std::shared_ptr<MemoryReportSource> FixtureRows()
 {
     auto rows = std::make_shared<MemoryReportSource>(QStringList{"nev", "datum", "jegy", "ar", "megjegyzes"});
-    rows->addRow({QString("Kovács Béla"), QDate(2024, 3, 1), qlonglong(7), 1234.5,
-                  QString("első emelet\ncsengő: 12; hátul")});
+    rows->addRow({QString("Kovács Béla"), QDate(2024, 3, 1), qlonglong(7), 1234.5, QString("első emelet\ncsengő: 12; hátul")});
     rows->addRow({QString("Őri Ödön"), QDate(2024, 3, 2), qlonglong(12), 100000.0, QVariant()});
     rows->addRow({QString("Szabó; Fia"), QVariant(), QVariant(), 0.0, QString()});
     return rows;
@@ -82,8 +81,8 @@ protected:
 
     TestEnvironment m_env{QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))};
     QTemporaryDir m_dir;
-    QStringList opened;                // files handed to the associated program
-    QList<QStringList> started;        // program and arguments of every detached start
+    QStringList opened;  // files handed to the associated program
+    QList<QStringList> started;  // program and arguments of every detached start
 
 private:
     ScopedServices m_services;

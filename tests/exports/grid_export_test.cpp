@@ -5,17 +5,17 @@
 
 #include <zip.h>
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 #include "export_fixture.h"
-#include "foundation/core/codec.h"
-#include "foundation/core/format.h"
 #include "exports/delimited_export.h"
 #include "exports/export_file.h"
 #include "exports/grid_export_ui.h"
 #include "exports/grid_html.h"
 #include "exports/xlsx_export.h"
+#include "foundation/core/codec.h"
+#include "foundation/core/format.h"
 #include "foundation/report/report_source.h"
 #include "foundation/ui/list_rows_model.h"
 #include "support/scripted_responder.h"
@@ -90,14 +90,13 @@ TEST_F(ExportTest, HtmlPageMatchesTheGoldenLayout)
     // field is left out; totals use the column's format.
     const GridData grid = FixtureGrid();
     QList<int> progress;
-    const QStringList lines = GridHtmlLines(grid, "Futár elszámolás", "2024.03.01 - 2024.03.31", "jegy;ar",
-                                            Clock::Now(), [&](int rows) { progress << rows; });
+    const QStringList lines = GridHtmlLines(grid, "Futár elszámolás", "2024.03.01 - 2024.03.31", "jegy;ar", Clock::Now(),
+                                            [&](int rows) { progress << rows; });
     EXPECT_EQ(GridHtmlBytes(lines), Golden("grid_export.htm"));
     EXPECT_TRUE(progress.isEmpty());  // every 10 rows only
 
     QString error;
-    ASSERT_TRUE(WriteGridHtml(grid, path("uj/mappa/lista.htm"), "Futár elszámolás", "2024.03.01 - 2024.03.31",
-                              "jegy;ar", &error))
+    ASSERT_TRUE(WriteGridHtml(grid, path("uj/mappa/lista.htm"), "Futár elszámolás", "2024.03.01 - 2024.03.31", "jegy;ar", &error))
         << error.toStdString();
     EXPECT_EQ(ReadBytes(path("uj/mappa/lista.htm")), Golden("grid_export.htm"));
 }
@@ -117,8 +116,9 @@ TEST_F(ExportTest, HtmlCountsRecordsAndReportsProgressEveryTenRows)
     EXPECT_EQ(progress, QList<int>({10, 20}));
     EXPECT_EQ(lines.count("  <tr>"), 27);
     EXPECT_TRUE(lines.contains("<p><font face=\"Verdana\" size=\"1\">Összesen 25 sor.</font></p>"));
-    EXPECT_TRUE(lines.contains("    <td width=\"100%\" bgcolor=\"#C0C0C0\"><font face=\"Verdana\" size=\"1\"><strong>"
-                               "<p align=\"right\">325</strong></font></td>"));
+    EXPECT_TRUE(
+        lines.contains("    <td width=\"100%\" bgcolor=\"#C0C0C0\"><font face=\"Verdana\" size=\"1\"><strong>"
+                       "<p align=\"right\">325</strong></font></td>"));
 }
 
 TEST_F(ExportTest, HtmlEscapesMarkupInValuesAndCaptions)
@@ -198,11 +198,10 @@ TEST_F(ExportTest, SpreadsheetHoldsHeadingsAndTypedValues)
     QByteArray styles;
     const auto cells = ReadSheet(path("lista.XLS"), &styles);
     const std::map<QString, QString> expected{
-        {"A1", "Név"}, {"B1", "Dátum"}, {"C1", "Jegy"}, {"D1", "Összeg"}, {"E1", "megjegyzes"},
-        {"A2", "Kovács Béla"}, {"B2", "45352"}, {"C2", "7"}, {"D2", "1234.5"},
-        {"E2", "első emelet\ncsengő: 12; hátul"},
-        {"A3", "Őri Ödön"}, {"B3", "45353"}, {"C3", "12"}, {"D3", "100000"},
-        {"A4", "Szabó; Fia"}, {"D4", "0"},  // NULL and empty text leave the cell empty
+        {"A1", "Név"},         {"B1", "Dátum"}, {"C1", "Jegy"}, {"D1", "Összeg"}, {"E1", "megjegyzes"},
+        {"A2", "Kovács Béla"}, {"B2", "45352"}, {"C2", "7"},    {"D2", "1234.5"}, {"E2", "első emelet\ncsengő: 12; hátul"},
+        {"A3", "Őri Ödön"},    {"B3", "45353"}, {"C3", "12"},   {"D3", "100000"}, {"A4", "Szabó; Fia"},
+        {"D4", "0"},  // NULL and empty text leave the cell empty
     };
     EXPECT_EQ(cells, expected);
     EXPECT_TRUE(styles.contains("<b/><sz val=\"13\"/>")) << styles.toStdString();
@@ -225,7 +224,10 @@ TEST_F(ExportTest, UnwritableTargetFailsAndLeavesNothingBehind)
     using Writer = std::function<bool(const QString&, QString*)>;
     const std::pair<const char*, Writer> writers[] = {
         {"html", [&](const QString& p, QString* e) { return WriteGridHtml(grid, p, "T", "", "", e); }},
-        {"xlsx", [&](const QString& p, QString* e) { return WriteXlsx(grid, {0, 1}, p, e); }},
+        {"xlsx",
+         [&](const QString& p, QString* e) {
+             return WriteXlsx(grid, {0, 1}, p, e);
+         }},
         {"text", [&](const QString& p, QString* e) { return SaveExportFile(p, "x;\r\n", e); }},
     };
     const QString targets[] = {path("kimenet/mappa.htm"), path("kimenet/sima.txt/alatta.htm")};
@@ -360,10 +362,12 @@ TEST_F(ExportTest, TableViewExportsItsVisibleColumnsAsShown)
     EXPECT_EQ(grid.plainText(0, 2), "1450");
 
     const QStringList lines = GridHtmlLines(grid, "Árlista", "", "ar", Clock::Now());
-    EXPECT_TRUE(lines.contains("    <td width=\"18%\"><font face=\"Verdana\" size=\"1\"><p align=\"right\">1 450 Ft</font></td>"));
+    EXPECT_TRUE(
+        lines.contains("    <td width=\"18%\"><font face=\"Verdana\" size=\"1\"><p align=\"right\">1 450 Ft</font></td>"));
     EXPECT_TRUE(lines.contains("    <td width=\"40%\"><font face=\"Verdana\" size=\"1\">Túrós &lt;csusza&gt;</font></td>"));
-    EXPECT_TRUE(lines.contains("    <td width=\"18%\" bgcolor=\"#C0C0C0\"><font face=\"Verdana\" size=\"1\"><strong>"
-                               "<p align=\"right\">3 550 Ft</strong></font></td>"));
+    EXPECT_TRUE(
+        lines.contains("    <td width=\"18%\" bgcolor=\"#C0C0C0\"><font face=\"Verdana\" size=\"1\"><strong>"
+                       "<p align=\"right\">3 550 Ft</strong></font></td>"));
     EXPECT_EQ(DelimitedRecordLine(grid, 1, {0, 2}, DelimitedOptions()), "B002;2100;");
 }
 

@@ -25,8 +25,8 @@ GridData HostileGrid()
     auto rows = std::make_shared<MemoryReportSource>(QStringList{"nev", "datum", "ar", "megjegyzes"});
     rows->addRow({QStringLiteral("Őz & Társa; Bt"), QDate(2024, 5, 10), 1234567.0,
                   QStringLiteral("mondta: \"csengess\", | kétszer")});
-    rows->addRow({QStringLiteral("O'Brien <&> ÁRVÍZTŰRŐ"), QDate(1848, 3, 15), 450.0,
-                  QStringLiteral("első sor\r\nmásodik\tsor")});
+    rows->addRow(
+        {QStringLiteral("O'Brien <&> ÁRVÍZTŰRŐ"), QDate(1848, 3, 15), 450.0, QStringLiteral("első sor\r\nmásodik\tsor")});
     rows->addRow({QStringLiteral("\"Peña\" ÉVA"), QDate(2024, 5, 11), 0.0, kLong});
     GridData grid(rows, {{"nev", "Ügyfél", "", Qt::AlignLeft, 150},
                          {"datum", "Dátum", "yyyy.mm.dd", Qt::AlignLeft, 80},

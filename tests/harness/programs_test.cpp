@@ -42,8 +42,7 @@ void PrintTo(const Program& p, std::ostream* os)
 QMap<QString, QByteArray> Snapshot(const QString& root)
 {
     QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = QDir(root).relativeFilePath(path);
@@ -129,11 +128,11 @@ TEST_P(TestProgram, LeavesTheUsersSettingsAndTheTemporaryFolderAsTheyWere)
 {
     const QMap<QString, QByteArray> before = Snapshot(home());
     int exitCode = 0;
-    const QString output =
-        run({QStringLiteral("--gtest_filter=") + QString::fromLatin1(GetParam().filter)}, &exitCode);
+    const QString output = run({QStringLiteral("--gtest_filter=") + QString::fromLatin1(GetParam().filter)}, &exitCode);
     EXPECT_EQ(exitCode, 0) << output.right(4000).toStdString();
     // A filter that matches nothing would prove nothing.
-    const QRegularExpressionMatch ran = QRegularExpression(QStringLiteral("\\[==========\\] (\\d+) tests? from")).match(output);
+    const QRegularExpressionMatch ran =
+        QRegularExpression(QStringLiteral("\\[==========\\] (\\d+) tests? from")).match(output);
     ASSERT_TRUE(ran.hasMatch()) << output.right(2000).toStdString();
     EXPECT_GT(ran.captured(1).toInt(), 0);
 

@@ -73,15 +73,16 @@ TEST(ModalScript, ActsOnTheWindowsThatComeAndNeverLetsOneHangTheTest)
     const milliseconds limit(300);
     struct Case {
         const char* name;
-        const char* opens;    // the window the call opens; null: none, but events run
-        bool stepCloses;      // the step accepts the window itself
+        const char* opens;  // the window the call opens; null: none, but events run
+        bool stepCloses;  // the step accepts the window itself
         const char* failure;  // the failure the script reports; null: none
-        int result;           // what the opener gets back
+        int result;  // what the opener gets back
     };
     const Case cases[] = {
         {"the expected window, accepted by its step", "frm_Vart", true, nullptr, QDialog::Accepted},
         {"the expected window, left open by its step", "frm_Vart", false, nullptr, QDialog::Rejected},
-        {"another window instead", "frm_Mas", false, "'frm_Vart' did not come within 300 ms; 'frm_Mas' was up", QDialog::Rejected},
+        {"another window instead", "frm_Mas", false, "'frm_Vart' did not come within 300 ms; 'frm_Mas' was up",
+         QDialog::Rejected},
         {"no window while events run", nullptr, false, "'frm_Vart' did not come within 300 ms", -1},
     };
     for (const Case& c : cases) {

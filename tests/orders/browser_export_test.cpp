@@ -43,7 +43,7 @@ widths = {k: d.width for k, d in sheet.column_dimensions.items()}
 print(json.dumps({'title': sheet.title, 'rows': rows, 'formats': formats, 'widths': widths}))
 )",
                                        {file})
-                                   .toObject();
+                                 .toObject();
     EXPECT_EQ(book["title"].toString(), "Rendelés böngésző");
     const QJsonArray rows = book["rows"].toArray();
     ASSERT_EQ(rows.size(), 2);

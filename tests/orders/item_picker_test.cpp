@@ -76,7 +76,7 @@ TEST_F(ItemPickerTest, StatementsKeepTheirLinesAndOnlyKnownSortColumns)
     const struct {
         const char* setting;
         const char* column;
-    } cases[] = {{"cikkszam_nev", "cikkszam_nev"}, {"TIPUS", "tipus"}, {"ar", "ar"}, {"", "cikkszam"},
+    } cases[] = {{"cikkszam_nev", "cikkszam_nev"},         {"TIPUS", "tipus"},     {"ar", "ar"}, {"", "cikkszam"},
                  {"ar; DELETE FROM cikkszam", "cikkszam"}, {"vankedv", "cikkszam"}};
     for (const auto& c : cases)
         EXPECT_EQ(ItemSortColumn(c.setting), c.column) << c.setting;
@@ -97,8 +97,9 @@ TEST_F(ItemPickerTest, LookupFindsAnyItemByItsExactCode)
         int ar;
         bool vankedv;
     } cases[] = {{"603", true, 990, true},  // not orderable
-                 {"901", true, 150, false}, {"700", true, 0, false}, {"60", false, 0, false},
-                 {"603' OR '1'='1", false, 0, false}, {"", false, 0, false}};
+                 {"901", true, 150, false}, {"700", true, 0, false},
+                 {"60", false, 0, false},   {"603' OR '1'='1", false, 0, false},
+                 {"", false, 0, false}};
     for (const auto& c : cases) {
         const std::optional<ItemRecord> item = LookupItem(c.code);
         ASSERT_EQ(item.has_value(), c.found) << c.code;
@@ -127,13 +128,13 @@ TEST_F(ItemPickerTest, TypingNarrowsAndPositionsOnTheSortColumn)
         const char* current;
     } cases[] = {
         {"cikkszam_nev", "sajt", {"203", "602", "601"}, "601"},  // the first name starting with it
-        {"cikkszam", "sajt", {"203", "601", "602"}, "203"},      // no code starts with it: first row
+        {"cikkszam", "sajt", {"203", "601", "602"}, "203"},  // no code starts with it: first row
         {"cikkszam_nev", "SaJt", {"203", "602", "601"}, "601"},
-        {"cikkszam_nev", "újh", {"102"}, "102"},                  // capitals of accented letters
+        {"cikkszam_nev", "újh", {"102"}, "102"},  // capitals of accented letters
         {"cikkszam", "30", {"301", "302", "303"}, "301"},
-        {"ar", "1200", {"1199", "1200", "1201"}, "1200"},        // the price equal to the number
-        {"ar", "12a0", {"12A1", "12A0"}, "12A0"},                // ParseNumber("12a0") is 120
-        {"tipus", "sajtkrém", {}, ""},                             // not orderable
+        {"ar", "1200", {"1199", "1200", "1201"}, "1200"},  // the price equal to the number
+        {"ar", "12a0", {"12A1", "12A0"}, "12A0"},  // ParseNumber("12a0") is 120
+        {"tipus", "sajtkrém", {}, ""},  // not orderable
     };
     for (const auto& c : cases) {
         Beall.Sorrend = c.sort;
@@ -257,7 +258,8 @@ TEST_F(ItemPickerTest, AnItemDeletedMeanwhileIsNotChosen)
 TEST_F(ItemPickerTest, PickItemWithoutWindowAndItsCancel)
 {
     ScriptedResponder dialogs;
-    dialogs.answer("frm_CikkszamValaszt", false).answer("frm_CikkszamValaszt", true, "201")
+    dialogs.answer("frm_CikkszamValaszt", false)
+        .answer("frm_CikkszamValaszt", true, "201")
         .answer("frm_CikkszamValaszt", true, "NINCS");
     ItemRecord item{"x", "y", "z", 77, true};
     EXPECT_FALSE(PickItem("901", &item));
@@ -323,9 +325,17 @@ TEST_F(LineEditorTest, QuantityMustBeAWholeNumber)
         const char* typed;
         bool accepted;
         int quantity;
-    } cases[] = {{"2", true, 2},   {"0", true, 0},       {"-3", true, -3},      {"+4", true, 4},
-                 {"", false, 0},   {"abc", false, 0},    {"1,5", false, 0},     {"2 ", false, 0},
-                 {"-", false, 0},  {"99999999999", false, 0}, {"2147483647", true, 2147483647}};
+    } cases[] = {{"2", true, 2},
+                 {"0", true, 0},
+                 {"-3", true, -3},
+                 {"+4", true, 4},
+                 {"", false, 0},
+                 {"abc", false, 0},
+                 {"1,5", false, 0},
+                 {"2 ", false, 0},
+                 {"-", false, 0},
+                 {"99999999999", false, 0},
+                 {"2147483647", true, 2147483647}};
     for (const auto& c : cases) {
         ScriptedResponder dialogs;
         if (!c.accepted)

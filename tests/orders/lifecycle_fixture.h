@@ -27,8 +27,8 @@ class LifecycleTest : public ::testing::Test {
 public:
     static inline const QDate kToday{2024, 3, 15};
     // Demo customers.
-    static constexpr int kKovacs = 1;     // Kovács János
-    static constexpr int kNemeth = 9;     // Németh László, blocked
+    static constexpr int kKovacs = 1;  // Kovács János
+    static constexpr int kNemeth = 9;  // Németh László, blocked
     // Demo raw materials.
     static constexpr int kLiszt = 1;
     static constexpr int kMozzarella = 2;
@@ -77,8 +77,9 @@ protected:
             total += double(l.ar) * l.db;
         const bool handed = seed == Seed::HandedOver || seed == Seed::Settled;
         Query q(HelperConnection());
-        q.setSql(QStringLiteral("INSERT INTO rendeles (ssz,datum,ido,ugyfel,futar,kiadva,dat_kiadva,ido_kiadva,dat_kiadni,"
-                                "ido_kiadni,ar,storno,futelszamol) VALUES (:ssz,:d,:t,:u,:f,:k,:dk,:tk,:d,:t,:ar,:s,:fe);"));
+        q.setSql(
+            QStringLiteral("INSERT INTO rendeles (ssz,datum,ido,ugyfel,futar,kiadva,dat_kiadva,ido_kiadva,dat_kiadni,"
+                           "ido_kiadni,ar,storno,futelszamol) VALUES (:ssz,:d,:t,:u,:f,:k,:dk,:tk,:d,:t,:ar,:s,:fe);"));
         q.bind(QStringLiteral("ssz"), ssz > 0 ? ssz : ++m_serial + 10);
         q.bind(QStringLiteral("d"), kToday);
         q.bind(QStringLiteral("t"), QTime(11, 0));
@@ -95,8 +96,9 @@ protected:
         int sor = 0;
         for (const Line& l : lines) {
             Query line(HelperConnection());
-            line.setSql(QStringLiteral("INSERT INTO rendeles_sor (rendeles,sor,cikkszam,cikkszam_nev,ar,db) "
-                                       "VALUES (:r,:s,:c,:n,:ar,:db);"));
+            line.setSql(
+                QStringLiteral("INSERT INTO rendeles_sor (rendeles,sor,cikkszam,cikkszam_nev,ar,db) "
+                               "VALUES (:r,:s,:c,:n,:ar,:db);"));
             line.bind(QStringLiteral("r"), rendeles);
             line.bind(QStringLiteral("s"), ++sor);
             line.bind(QStringLiteral("c"), QString::fromLatin1(l.cikkszam));

@@ -32,8 +32,8 @@ struct Row {
 
 void PrintTo(const Row& r, std::ostream* os)
 {
-    *os << r.datum.toStdString() << " " << r.rendel << " " << r.ugyfel_nev.toStdString() << " "
-        << r.futar.toStdString() << " " << r.sumar;
+    *os << r.datum.toStdString() << " " << r.rendel << " " << r.ugyfel_nev.toStdString() << " " << r.futar.toStdString()
+        << " " << r.sumar;
 }
 
 std::vector<Row> Rows(const OrderBrowserModel& model)
@@ -75,14 +75,13 @@ protected:
     int order(int ugyfel, const char* futar, int ssz, const QDate& datum, const QDate& datKiadva,
               const std::vector<Line>& lines, Seed seed = Seed::HandedOver)
     {
-        const int id = addOrder(ugyfel, lines, futar ? seed : Seed::Pending,
-                                futar ? QString::fromLatin1(futar) : QString(), ssz);
+        const int id =
+            addOrder(ugyfel, lines, futar ? seed : Seed::Pending, futar ? QString::fromLatin1(futar) : QString(), ssz);
         exec("UPDATE rendeles SET datum=" + SqlDate(datum) +
-             (datKiadva.isValid() ? ",dat_kiadva=" + SqlDate(datKiadva) : QString()) + " WHERE rendeles=" + SqlInt(id) +
-             ";");
+             (datKiadva.isValid() ? ",dat_kiadva=" + SqlDate(datKiadva) : QString()) + " WHERE rendeles=" + SqlInt(id) + ";");
         if (seed == Seed::Cancelled)
-            exec("UPDATE rendeles SET kiadva='I',futar='" + QString::fromLatin1(futar) + "' WHERE rendeles=" +
-                 SqlInt(id) + ";");
+            exec("UPDATE rendeles SET kiadva='I',futar='" + QString::fromLatin1(futar) + "' WHERE rendeles=" + SqlInt(id) +
+                 ";");
         return id;
     }
 
@@ -111,8 +110,8 @@ TEST_F(OrderBrowserTest, ListsTheOrdersHandedOverInThePeriod)
 TEST_F(OrderBrowserTest, SingleItemListsTheValueOfTheItemsLines)
 {
     // Both Margherita lines of Kovács János; of Kiss Anna's two orders only the one with it.
-    EXPECT_EQ(Open(BrowserKind::SingleItem),
-              (std::vector<Row>{{"2024.03.02", 5, "Kovács János", "F01", 3 * 2490}, {"2024.03.08", 3, "Kiss Anna", "F02", 2490}}));
+    EXPECT_EQ(Open(BrowserKind::SingleItem), (std::vector<Row>{{"2024.03.02", 5, "Kovács János", "F01", 3 * 2490},
+                                                               {"2024.03.08", 3, "Kiss Anna", "F02", 2490}}));
     EXPECT_EQ(Open(BrowserKind::SingleItem, QString(), "101"),
               (std::vector<Row>{{"2024.03.01", 2, "Tóth Katalin", "F03", 1450}, {"2024.03.08", 3, "Kiss Anna", "F02", 1450}}));
 }
@@ -124,11 +123,8 @@ TEST_F(OrderBrowserTest, SearchByCustomerCourierCodeOrCourierName)
         std::vector<Row> rows;
     };
     const Case cases[] = {
-        {"kov", {kKovacsRow}},
-        {"KIS", {kKovacsRow, kKissRow}},  // Kis Bálint delivered for Kovács János
-        {"f03", {kTothRow}},
-        {"bálint", {kKovacsRow}},
-        {"o'", {}},
+        {"kov", {kKovacsRow}}, {"KIS", {kKovacsRow, kKissRow}},  // Kis Bálint delivered for Kovács János
+        {"f03", {kTothRow}},   {"bálint", {kKovacsRow}},        {"o'", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

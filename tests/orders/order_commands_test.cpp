@@ -22,10 +22,14 @@ enum class Cmd { Edit, HandOver, ChangeCourier, Cancel };
 OrderCommandResult RunCommand(Cmd cmd, int rendeles)
 {
     switch (cmd) {
-    case Cmd::Edit: return EditOrderCommand(rendeles, nullptr);
-    case Cmd::HandOver: return HandOverCommand(rendeles, nullptr);
-    case Cmd::ChangeCourier: return ChangeCourierCommand(rendeles, nullptr);
-    case Cmd::Cancel: return CancelOrderCommand(rendeles, nullptr);
+    case Cmd::Edit:
+        return EditOrderCommand(rendeles, nullptr);
+    case Cmd::HandOver:
+        return HandOverCommand(rendeles, nullptr);
+    case Cmd::ChangeCourier:
+        return ChangeCourierCommand(rendeles, nullptr);
+    case Cmd::Cancel:
+        return CancelOrderCommand(rendeles, nullptr);
     }
     return {};
 }
@@ -89,17 +93,14 @@ TEST_F(OrderCommandsTest, StateTable)
         {"reassign declined", Seed::HandedOver, false, Cmd::HandOver, {kNo}, {}, "F01"},
         {"hand over settled", Seed::Settled, false, Cmd::HandOver, {}, OrderText::HandOverSettled, "F01"},
         {"courier of pending", Seed::Pending, false, Cmd::ChangeCourier, {}, OrderText::NotHandedOver, ""},
-        {"courier of handed over", Seed::HandedOver, true, Cmd::ChangeCourier, {kTypePassword, Courier("F02")}, {},
-         "F02"},
+        {"courier of handed over", Seed::HandedOver, true, Cmd::ChangeCourier, {kTypePassword, Courier("F02")}, {}, "F02"},
         {"password cancelled", Seed::HandedOver, false, Cmd::ChangeCourier, {{"text", false}}, {}, "F01"},
         {"courier of settled", Seed::Settled, false, Cmd::ChangeCourier, {kTypePassword, Courier("F02")}, {}, "F02"},
-        {"courier of settled, lehetstorno", Seed::Settled, true, Cmd::ChangeCourier, {}, OrderText::CancelSettled,
-         "F01"},
+        {"courier of settled, lehetstorno", Seed::Settled, true, Cmd::ChangeCourier, {}, OrderText::CancelSettled, "F01"},
         {"cancel pending", Seed::Pending, false, Cmd::Cancel, {kTypePassword, kYes}, {}, "", true},
         {"cancel declined", Seed::Pending, false, Cmd::Cancel, {kTypePassword, kNo}, {}, ""},
         {"cancel handed over", Seed::HandedOver, false, Cmd::Cancel, {}, OrderText::CancelHandedOver, "F01"},
-        {"cancel handed over, lehetstorno", Seed::HandedOver, true, Cmd::Cancel, {kTypePassword, kYes}, {}, "F01",
-         true},
+        {"cancel handed over, lehetstorno", Seed::HandedOver, true, Cmd::Cancel, {kTypePassword, kYes}, {}, "F01", true},
         {"cancel settled", Seed::Settled, false, Cmd::Cancel, {}, OrderText::CancelHandedOver, "F01"},
         {"cancel settled, lehetstorno", Seed::Settled, true, Cmd::Cancel, {}, OrderText::CancelSettled, "F01"},
     };
@@ -253,11 +254,20 @@ TEST_F(OrderCommandsTest, ChangesWhileTheOperatorChoosesAreNotOverwritten)
         int counted;  // by the other workstation's statement
     };
     const Case cases[] = {
-        {"handed over during the courier choice", Seed::Pending, {Courier("F03")},
+        {"handed over during the courier choice",
+         Seed::Pending,
+         {Courier("F03")},
          "UPDATE rendeles SET futar='F02',kiadva='I' WHERE rendeles=%1; UPDATE ugyfel SET mszam=mszam+1 WHERE ugyfel=1;",
-         OrderText::EditHandedOver, "F02", 1},
-        {"settled during the re-assignment question", Seed::HandedOver, {kYes},
-         "UPDATE rendeles SET futelszamol='I' WHERE rendeles=%1;", OrderText::HandOverSettled, "F01", 0},
+         OrderText::EditHandedOver,
+         "F02",
+         1},
+        {"settled during the re-assignment question",
+         Seed::HandedOver,
+         {kYes},
+         "UPDATE rendeles SET futelszamol='I' WHERE rendeles=%1;",
+         OrderText::HandOverSettled,
+         "F01",
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

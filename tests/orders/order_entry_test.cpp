@@ -57,12 +57,11 @@ TEST_F(OrderEntryTest, DiscountRoundsHalvesToEven)
         int price;
     } cases[] = {
         {1250, 10, 1125},  // 125 off
-        {125, 10, 113},    // 12.5 rounds to 12
-        {135, 10, 121},    // 13.5 rounds to 14
+        {125, 10, 113},  // 12.5 rounds to 12
+        {135, 10, 121},  // 13.5 rounds to 14
         {2490, 10, 2241},  // 249
-        {999, 15, 849},    // 149.85
-        {1450, 0, 1450},   {0, 10, 0},
-        {1000, -5, 1050},  // a negative discount adds
+        {999, 15, 849},  // 149.85
+        {1450, 0, 1450},  {0, 10, 0}, {1000, -5, 1050},  // a negative discount adds
         {-400, 10, -360},
     };
     for (const auto& c : cases)
@@ -187,8 +186,9 @@ TEST_F(OrderEntryTest, DeletingALineRenumbersTheRest)
 TEST_F(OrderEntryTest, PromotionLineOnTheCurrentTotal)
 {
     // The promotion item is not orderable; the lookup finds it all the same.
-    ExecSql("INSERT INTO cikkszam (cikkszam,cikkszam_nev,tipus,ar,nyomtato,vankedv,aktiv) "
-            "VALUES ('999','Akció','Akció',0,-1,'N','N');");
+    ExecSql(
+        "INSERT INTO cikkszam (cikkszam,cikkszam_nev,tipus,ar,nyomtato,vankedv,aktiv) "
+        "VALUES ('999','Akció','Akció',0,-1,'N','N');");
     const struct {
         const char* name;
         bool on;

@@ -10,13 +10,13 @@
 #include <QTimeEdit>
 
 #include "entry_fixture.h"
+#include "foundation/core/services.h"
 #include "orders/order_lifecycle.h"
 #include "orders/order_lock.h"
 #include "orders/tfrm_rendel.h"
 #include "printing/printer_profile.h"
 #include "support/find_child.h"
 #include "support/scripted_responder.h"
-#include "foundation/core/services.h"
 
 namespace {
 
@@ -60,8 +60,9 @@ protected:
 
 TEST_F(OrderFormTest, NewOrderTakesLinesThenLezarAddsThePromotionAndPrints)
 {
-    ExecSql("INSERT INTO cikkszam (cikkszam,cikkszam_nev,tipus,ar,nyomtato,vankedv,aktiv) "
-            "VALUES ('999','Akció','Akció',0,-1,'N','N');");
+    ExecSql(
+        "INSERT INTO cikkszam (cikkszam,cikkszam_nev,tipus,ar,nyomtato,vankedv,aktiv) "
+        "VALUES ('999','Akció','Akció',0,-1,'N','N');");
     Beall.vanakcio = true;
     Beall.ertektol = 4000;
     Beall.kedvcikkszam = "999";
@@ -390,9 +391,10 @@ TEST_F(OrderFormTest, KeysOfTheForm)
     const struct {
         const char* action;
         QKeySequence key;
-    } keys[] = {{"aUj", Qt::Key_Insert},   {"aTorol", Qt::CTRL | Qt::Key_Delete}, {"aSzerkeszt1", Qt::Key_F2},
-                {"aSzerkeszt2", Qt::Key_F3}, {"aSzerkeszt3", Qt::Key_F4},         {"aTortenet", Qt::Key_F6},
-                {"aNyomtat", Qt::Key_F7},  {"aMegsem", Qt::Key_Escape}};
+    } keys[] = {{"aUj", Qt::Key_Insert},     {"aTorol", Qt::CTRL | Qt::Key_Delete},
+                {"aSzerkeszt1", Qt::Key_F2}, {"aSzerkeszt2", Qt::Key_F3},
+                {"aSzerkeszt3", Qt::Key_F4}, {"aTortenet", Qt::Key_F6},
+                {"aNyomtat", Qt::Key_F7},    {"aMegsem", Qt::Key_Escape}};
     for (const auto& k : keys)
         EXPECT_EQ(form.action(k.action)->shortcut(), k.key) << k.action;
 

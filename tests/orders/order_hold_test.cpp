@@ -51,13 +51,11 @@ protected:
     static QString storedDesk(int rendeles)
     {
         return QueryText(QStringLiteral("SELECT munkahely FROM mz_rendeles_zarolas WHERE rendeles = ") + SqlInt(rendeles) +
-                         QStringLiteral(";"), QString());
+                             QStringLiteral(";"),
+                         QString());
     }
 
-    static QTimer* heartbeat(const Tfrm_Rendel& form)
-    {
-        return form.findChild<QTimer*>(QStringLiteral("tmrZarolas"));
-    }
+    static QTimer* heartbeat(const Tfrm_Rendel& form) { return form.findChild<QTimer*>(QStringLiteral("tmrZarolas")); }
 
     QDateTime m_now;
 };
@@ -282,8 +280,7 @@ TEST_F(OrderHoldTest, ACommandRefusedByALiveHoldGoesOnAfterTheAdministratorsRele
             ScriptedResponder dialogs;
             for (const auto& [kind, value] : c.script)
                 dialogs.answer(kind, kind != "yesno" || value.toBool(), value);
-            const OrderCommandResult result =
-                c.cancel ? CancelOrderCommand(order, nullptr) : HandOverCommand(order, nullptr);
+            const OrderCommandResult result = c.cancel ? CancelOrderCommand(order, nullptr) : HandOverCommand(order, nullptr);
             EXPECT_TRUE(result.reloadOrders);
             EXPECT_EQ(dialogs.pending(), 0);
         }

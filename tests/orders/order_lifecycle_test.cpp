@@ -7,8 +7,7 @@ namespace {
 
 // Two Margherita pizzas (flour 0.25, mozzarella 0.15, tomato sauce 0.1 each), two pizza
 // boxes (one box each), a line whose item no longer exists and a soup without a recipe.
-const std::vector<LifecycleTest::Line> kPizzaOrder = {
-    {"201", 2, 2490}, {"901", 2, 150}, {"777", 1, 500}, {"101", 1, 1450}};
+const std::vector<LifecycleTest::Line> kPizzaOrder = {{"201", 2, 2490}, {"901", 2, 150}, {"777", 1, 500}, {"101", 1, 1450}};
 constexpr double kPizzaOrderValue = 2 * 2490 + 2 * 150 + 500 + 1450;
 
 class OrderLifecycleTest : public LifecycleTest {
@@ -118,10 +117,9 @@ TEST_F(OrderLifecycleTest, StepsOnSettledCancelledOrMissingOrdersChangeNothing)
         {"hand over missing", [&] { return HandOverOrder(9999, "F02", false); }, StepOutcome::Gone, {}},
         {"courier of pending", [&] { return ChangeOrderCourier(m_order, "F02", false); }, StepOutcome::Refused,
          OrderText::NotHandedOver},
-        {"courier of settled, lehetstorno", [&] { return ChangeOrderCourier(settled, "F02", true); },
-         StepOutcome::Refused, OrderText::CancelSettled},
-        {"cancel handed over", [&] { return CancelOrder(handed, false); }, StepOutcome::Refused,
-         OrderText::CancelHandedOver},
+        {"courier of settled, lehetstorno", [&] { return ChangeOrderCourier(settled, "F02", true); }, StepOutcome::Refused,
+         OrderText::CancelSettled},
+        {"cancel handed over", [&] { return CancelOrder(handed, false); }, StepOutcome::Refused, OrderText::CancelHandedOver},
         {"cancel settled, lehetstorno", [&] { return CancelOrder(settled, true); }, StepOutcome::Refused,
          OrderText::CancelSettled},
         {"cancel cancelled", [&] { return CancelOrder(cancelled, false); }, StepOutcome::Gone, {}},

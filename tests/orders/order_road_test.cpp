@@ -219,8 +219,7 @@ TEST_F(OrderRoadTest, OneOrderFromTheCallToTheCourier)
     EXPECT_DOUBLE_EQ(stats.mertek.toDouble(), statsBefore.mertek.toDouble() + total);
     EXPECT_EQ(stats.urendel.toDate(), kToday);
     // Two Margheritas: flour 2 x 0.25, mozzarella 2 x 0.15, sauce 2 x 0.1; two boxes.
-    const std::vector<std::pair<int, double>> taken = {
-        {kLiszt, 0.5}, {kMozzarella, 0.3}, {kParadicsom, 0.2}, {kPizzadoboz, 2}};
+    const std::vector<std::pair<int, double>> taken = {{kLiszt, 0.5}, {kMozzarella, 0.3}, {kParadicsom, 0.2}, {kPizzadoboz, 2}};
     const auto stocks = Stocks();
     for (size_t i = 0; i < stocks.size(); ++i) {
         double expected = stocksBefore[i].second;

@@ -4,10 +4,10 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include "couriers/tfrm_futarvalaszt.h"
 #include "lifecycle_fixture.h"
 #include "orders/order_browser.h"
 #include "orders/tfrm_cikkszamvalaszt.h"
-#include "couriers/tfrm_futarvalaszt.h"
 #include "orders/tfrm_rendelbong.h"
 #include "support/hostile_text.h"
 
@@ -32,8 +32,9 @@ protected:
         q.bind(QStringLiteral("v"), HostileSeed());
         q.exec();
         addOrder(int(q.lastInsertId()), {{"101", 1, 1450}}, Seed::HandedOver, QStringLiteral("F01"));
-        for (const char* sql : {"INSERT INTO futar (futar,futar_nev,torolve,ofutar) VALUES ('FX',:v,'N','I');",
-                                "INSERT INTO cikkszam (cikkszam,cikkszam_nev,tipus,ar,aktiv) VALUES ('X1',:v,'Egyéb',10,'I');"}) {
+        for (const char* sql :
+             {"INSERT INTO futar (futar,futar_nev,torolve,ofutar) VALUES ('FX',:v,'N','I');",
+              "INSERT INTO cikkszam (cikkszam,cikkszam_nev,tipus,ar,aktiv) VALUES ('X1',:v,'Egyéb',10,'I');"}) {
             Query seed(HelperConnection());
             seed.setSql(QString::fromUtf8(sql));
             seed.bind(QStringLiteral("v"), HostileSeed());
@@ -86,7 +87,11 @@ TEST_F(SearchTextTest, OrderBrowser)
         model.open();
         const int everything = model.rowCount();
         ASSERT_GT(everything, 0);
-        Run([&](const QString& text) { model.setSearch(text); model.open(); },
+        Run(
+            [&](const QString& text) {
+                model.setSearch(text);
+                model.open();
+            },
             [&](int column) {
                 model.setSortField(column ? QStringLiteral("ugyfel_nev") : QStringLiteral("datum"));
                 model.open();

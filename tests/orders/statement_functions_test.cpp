@@ -7,18 +7,18 @@
 #include <QVariantMap>
 #include <functional>
 
+#include "couriers/courier_choice.h"
 #include "customers/customer_history.h"
 #include "customers/customer_list.h"
-#include "orders/pending_orders.h"
 #include "foundation/core/helpers.h"
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
 #include "foundation/engine/sql_ast.h"
 #include "foundation/engine/sql_error.h"
-#include "couriers/courier_choice.h"
 #include "orders/item_lookup.h"
 #include "orders/order_browser.h"
 #include "orders/order_entry.h"
+#include "orders/pending_orders.h"
 #include "printing/customer_receipt.h"
 #include "printing/kitchen_tickets.h"
 #include "support/data_folder.h"
@@ -36,8 +36,7 @@ struct StatementSource {
 // Typed text with a quote and the LIKE wildcards, which must match themselves.
 const QString kTyped = QStringLiteral("O'Br%_ő");
 
-QString OpenedList(BrowserKind kind, const QString& item, const QString& typed, const QString& courier,
-                   const QString& sort)
+QString OpenedList(BrowserKind kind, const QString& item, const QString& typed, const QString& courier, const QString& sort)
 {
     OrderBrowserModel m(kind);
     m.setPeriod(QDate(2024, 5, 1), QDate(2024, 5, 31));
@@ -73,8 +72,7 @@ const std::vector<StatementSource>& Sources()
          [] { return OpenedList(BrowserKind::Orders, QString(), kTyped, QStringLiteral("F1"), QStringLiteral("futar_nev")); },
          true},
         {"ItemBrowserList",
-         [] { return OpenedList(BrowserKind::SingleItem, QStringLiteral("201"), QString(), QString(), QString()); },
-         true},
+         [] { return OpenedList(BrowserKind::SingleItem, QStringLiteral("201"), QString(), QString(), QString()); }, true},
         {"CustomerSearchList",
          [] {
              CustomerList m;
@@ -126,8 +124,10 @@ TEST_P(StatementFunctionsTest, ParsesAndRuns)
     }
     if (s.opened)
         return;
-    const QVariantMap params = {{QStringLiteral("pugyfel"), 1},          {QStringLiteral("prendeles"), 1},
-                                {QStringLiteral("pnyomtato"), 1},        {QStringLiteral("pdatum"), QDate(2024, 5, 10)},
+    const QVariantMap params = {{QStringLiteral("pugyfel"), 1},
+                                {QStringLiteral("prendeles"), 1},
+                                {QStringLiteral("pnyomtato"), 1},
+                                {QStringLiteral("pdatum"), QDate(2024, 5, 10)},
                                 {QStringLiteral("keres"), QStringLiteral("%KOV%")}};
     Query q;
     q.setSql(text);

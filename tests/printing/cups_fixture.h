@@ -3,24 +3,23 @@
 // listening on its own socket only, with one raw queue whose device is the socket backend
 // pointed at a listener in the test. What the listener receives is what a receipt printer
 // on that queue would get.
+#include <arpa/inet.h>
+#include <cups/cups.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QElapsedTimer>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
-#include <arpa/inet.h>
 #include <atomic>
-#include <cups/cups.h>
 #include <mutex>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 #include "printing_fixture.h"
-
 
 inline const QString kQueue = QStringLiteral("morzsa_raw");
 
@@ -34,8 +33,8 @@ public:
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t len = sizeof addr;
-        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-            ::listen(m_fd, 4) != 0 || ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_fd, 4) != 0 ||
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
             return;
         m_port = ntohs(addr.sin_port);
         m_thread = std::thread([this] { run(); });
@@ -155,9 +154,7 @@ public:
             return false;
         }
         QString out;
-        if (!admin({"-p", kQueue, "-E", "-v",
-                    QStringLiteral("socket://127.0.0.1:%1").arg(devicePort), "-m", "raw"},
-                   &out)) {
+        if (!admin({"-p", kQueue, "-E", "-v", QStringLiteral("socket://127.0.0.1:%1").arg(devicePort), "-m", "raw"}, &out)) {
             *why = "lpadmin could not add the raw queue: " + out;
             return false;
         }
@@ -187,8 +184,8 @@ public:
         lpadmin.setProcessEnvironment(env);
         lpadmin.setProcessChannelMode(QProcess::MergedChannels);
         lpadmin.start(m_lpadmin, args);
-        const bool ok = lpadmin.waitForFinished(20000) && lpadmin.exitStatus() == QProcess::NormalExit &&
-                        lpadmin.exitCode() == 0;
+        const bool ok =
+            lpadmin.waitForFinished(20000) && lpadmin.exitStatus() == QProcess::NormalExit && lpadmin.exitCode() == 0;
         *output = QString::fromLocal8Bit(lpadmin.readAll());
         return ok;
     }

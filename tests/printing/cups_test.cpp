@@ -20,12 +20,9 @@
 namespace {
 
 const QStringList kLines{
-    QString::fromUtf8("Árvíztűrő tükörfúrógép"),
-    QString::fromUtf8("ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP"),
-    QString::fromUtf8("Íj, Úr, Őz\tÖt"),
-    QString(),
-    QString::fromUtf8("Megj. :\r\nelső sor"),
-    QString::fromUtf8("Összesen:   1200.-Ft"),
+    QString::fromUtf8("Árvíztűrő tükörfúrógép"), QString::fromUtf8("ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP"),
+    QString::fromUtf8("Íj, Úr, Őz\tÖt"),         QString(),
+    QString::fromUtf8("Megj. :\r\nelső sor"),    QString::fromUtf8("Összesen:   1200.-Ft"),
 };
 
 }  // namespace

@@ -19,9 +19,9 @@ struct TicketLine {
 // Ticket rows as the ticket query gives them: order 5 of 2024-03-15, 12:00 for 12:30.
 std::shared_ptr<MemoryReportSource> TicketRows(const QString& note, const std::vector<TicketLine>& lines)
 {
-    auto rows = std::make_shared<MemoryReportSource>(
-        QStringList{"rendeles", "datum", "dat_kiadni", "ido", "ido_kiadni", "sor", "cikkszam", "cikkszam_nev", "tipus",
-                    "extra", "megjegyzes", "ssz", "db"});
+    auto rows = std::make_shared<MemoryReportSource>(QStringList{"rendeles", "datum", "dat_kiadni", "ido", "ido_kiadni",
+                                                                 "sor", "cikkszam", "cikkszam_nev", "tipus", "extra",
+                                                                 "megjegyzes", "ssz", "db"});
     int sor = 0;
     for (const TicketLine& l : lines) {
         ++sor;
@@ -114,8 +114,8 @@ TEST_F(KitchenTicketTest, OnlyProfilesOneToTenWithLinesGetATicket)
         int sor = 0;
         for (int printer : c.printers) {
             ++sor;
-            FixtureOrder::AddLine(order, sor, QString("P%1").arg(printer), QString("Tétel %1").arg(printer), "Teszt",
-                                  100, sor);
+            FixtureOrder::AddLine(order, sor, QString("P%1").arg(printer), QString("Tétel %1").arg(printer), "Teszt", 100,
+                                  sor);
         }
         EXPECT_EQ(KitchenTicketProfiles(order), c.tickets);
 
@@ -174,8 +174,7 @@ TEST_F(KitchenTicketTest, NoteWrapsAtFortyColumns)
         {"Kapukód:1234567890123456789012345678901234 után balra",
          {"Kapukód:1234567890123456789012345678901234 ", "után balra"}},
         {"Első emelet, második ajtó, a liftnél\tbalra", {"Első emelet, második ajtó, a liftnél\t", "balra"}},
-        {"Hívjanak fel, mert a csengő nem működik    köszönöm",
-         {"Hívjanak fel, mert a csengő nem működik ", "köszönöm"}},
+        {"Hívjanak fel, mert a csengő nem működik    köszönöm", {"Hívjanak fel, mert a csengő nem működik ", "köszönöm"}},
         {"egy kettő három négy öt hat hét nyolc kilenc tíz tizenegy tizenkettő tizenhárom tizennégy",
          {"egy kettő három négy öt hat hét nyolc ", "kilenc tíz tizenegy tizenkettő ", "tizenhárom tizennégy"}},
         {"Kapukód:12345678901234567890123456789012345678", {"Kapukód:12345678901234567890123456789012345678"}},
@@ -216,11 +215,30 @@ TEST_F(KitchenTicketTest, TextTicketGroupsByTypeInLineOrder)
           "Hideg meggyleves          1 234", "", "", "*** Desszert", "", "Somlói galuska                1", "", "",
           "*** Leves", "", "Újházi tyúkhúsle              3", "  tészta nélkül"}},
         {true,
-         {"Kenyér                              ", "                                   2", "", "", "*** Leves", "",
-          "Gulyásleves                         ", "  csípős", "                                   1",
-          "Hideg meggyleves                    ", "                               1 234", "", "", "*** Desszert", "",
-          "Somlói galuska                      ", "                                   1", "", "", "*** Leves", "",
-          "Újházi tyúkhúsleves hosszú nevű     ", "  tészta nélkül", "                                   3"}},
+         {"Kenyér                              ",
+          "                                   2",
+          "",
+          "",
+          "*** Leves",
+          "",
+          "Gulyásleves                         ",
+          "  csípős",
+          "                                   1",
+          "Hideg meggyleves                    ",
+          "                               1 234",
+          "",
+          "",
+          "*** Desszert",
+          "",
+          "Somlói galuska                      ",
+          "                                   1",
+          "",
+          "",
+          "*** Leves",
+          "",
+          "Újházi tyúkhúsleves hosszú nevű     ",
+          "  tészta nélkül",
+          "                                   3"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nevujsor);

@@ -33,10 +33,12 @@ TEST_F(ListingsTest, OrderListGroupsByDeliveryDayAndTotals)
     ExecSql("INSERT INTO futar (futar,futar_nev,torolve) VALUES ('F01','Kis Bálint','N');");
     ExecSql("INSERT INTO futar (futar,futar_nev,torolve) VALUES ('F02','Fehér Dániel','N');");
     ExecSql("INSERT INTO ugyfel (ugyfel,ugyfel_nev,torolve) VALUES (8,'Szabó és Társa Kereskedelmi Kft.','N');");
-    ExecSql("INSERT INTO rendeles (rendeles,ssz,datum,ugyfel,futar,kiadva,dat_kiadva,ar) "
-            "VALUES (60,3,'03/14/2024',8,'F02','I','03/14/2024',2450.5);");
-    ExecSql("INSERT INTO rendeles (rendeles,ssz,datum,ugyfel,futar,kiadva,dat_kiadva,ar) "
-            "VALUES (61,12,'03/15/2024',7,'F02','I','03/15/2024',1200);");
+    ExecSql(
+        "INSERT INTO rendeles (rendeles,ssz,datum,ugyfel,futar,kiadva,dat_kiadva,ar) "
+        "VALUES (60,3,'03/14/2024',8,'F02','I','03/14/2024',2450.5);");
+    ExecSql(
+        "INSERT INTO rendeles (rendeles,ssz,datum,ugyfel,futar,kiadva,dat_kiadva,ar) "
+        "VALUES (61,12,'03/15/2024',7,'F02','I','03/15/2024',1200);");
     ExecSql("INSERT INTO rendeles (rendeles,ssz,datum,ugyfel,kiadva,ar) VALUES (62,13,'03/15/2024',7,'N',800);");
     ASSERT_TRUE(SaveProfileRows({RawProfile(1, "FILE", kPrintPort, kCodePc852, kMakeStar, false, 0)}));
 
@@ -51,10 +53,16 @@ TEST_F(ListingsTest, OrderListGroupsByDeliveryDayAndTotals)
     EXPECT_EQ(query.pos(), 0);
 
     QStringList expected = kShopHeader;
-    expected << "*** Rendelések böngésző" << "Időszak: 2024.03.14 - 2024.03.15" << ""
-             << "" << "Dátum: 2024.03.14" << ""
+    expected << "*** Rendelések böngésző"
+             << "Időszak: 2024.03.14 - 2024.03.15"
+             << ""
+             << ""
+             << "Dátum: 2024.03.14"
+             << ""
              << " 003 Szabó és Társa  F02            2451"
-             << "" << "Dátum: 2024.03.15" << ""
+             << ""
+             << "Dátum: 2024.03.15"
+             << ""
              << " 007 Nagy Éva        F01            9547"
              << " 012 Nagy Éva        F02            1200";
     expected << Closing("   Összesen              13198");
@@ -69,17 +77,29 @@ TEST_F(ListingsTest, OrderListHeadsEveryChangeOfDayAndCountsMissingValuesAsZero)
     rows.addRow({QDate(2024, 3, 14), qlonglong(2), "Tóth Katalin", "F02", QVariant()});
     rows.addRow({QDate(2024, 3, 15), qlonglong(6), "Kiss Anna", "F01", 999.5});
     QStringList expected = kShopHeader;
-    expected << "*** Rendelések böngésző" << "Időszak: 2024.03.14 - 2024.03.15" << ""
-             << "" << "Dátum: 2024.03.15" << "" << " 005 Kiss Anna       F01            1000"
-             << "" << "Dátum: 2024.03.14" << "" << " 002 Tóth Katalin    F02               0"
-             << "" << "Dátum: 2024.03.15" << "" << " 006 Kiss Anna       F01            1000";
+    expected << "*** Rendelések böngésző"
+             << "Időszak: 2024.03.14 - 2024.03.15"
+             << ""
+             << ""
+             << "Dátum: 2024.03.15"
+             << ""
+             << " 005 Kiss Anna       F01            1000"
+             << ""
+             << "Dátum: 2024.03.14"
+             << ""
+             << " 002 Tóth Katalin    F02               0"
+             << ""
+             << "Dátum: 2024.03.15"
+             << ""
+             << " 006 Kiss Anna       F01            1000";
     expected << Closing("   Összesen               2000");
     EXPECT_EQ(ComposeOrderListText("Időszak: 2024.03.14 - 2024.03.15", rows), expected);
 
     // A period without orders: header, title, period, a zero total and the banner.
     expected = kShopHeader;
-    expected << "*** Rendelések böngésző" << "Időszak: 2024.01.01 - 2024.01.31" << "";
+    expected << "*** Rendelések böngésző"
+             << "Időszak: 2024.01.01 - 2024.01.31"
+             << "";
     expected << Closing("   Összesen                  0");
-    EXPECT_EQ(ComposeOrderListText("Időszak: 2024.01.01 - 2024.01.31", MemoryReportSource({"datum", "sumar"})),
-              expected);
+    EXPECT_EQ(ComposeOrderListText("Időszak: 2024.01.01 - 2024.01.31", MemoryReportSource({"datum", "sumar"})), expected);
 }

@@ -29,11 +29,13 @@ public:
         Beall.TulajTelefon = QStringLiteral("06-1-555-0100");
         Clock::Set(QDateTime(QDate(2024, 3, 15), QTime(18, 6, 30)));
 
-        ExecSql("INSERT INTO tulajdonos (tulajdonos,telefon,irsz,varos,cim) "
-                "VALUES ('Morzsa Bisztró','06-1-555-0100','1066','Budapest','Teréz körút 24.');");
-        ExecSql("INSERT INTO ugyfel (ugyfel,ugyfel_nev,cimvaros,cim,kozterulet,hazszam,emeletajto,csengonev,telefon,"
-                "tiltott,torolve,cegnev,irsz,kerulet,kedvezmeny) VALUES (7,'Nagy Éva','Budapest','Váci','utca','47.',"
-                "'2/5','Nagy É.','06-20-555-1234',0,'N','Éva Kft.','1056','05',10);");
+        ExecSql(
+            "INSERT INTO tulajdonos (tulajdonos,telefon,irsz,varos,cim) "
+            "VALUES ('Morzsa Bisztró','06-1-555-0100','1066','Budapest','Teréz körút 24.');");
+        ExecSql(
+            "INSERT INTO ugyfel (ugyfel,ugyfel_nev,cimvaros,cim,kozterulet,hazszam,emeletajto,csengonev,telefon,"
+            "tiltott,torolve,cegnev,irsz,kerulet,kedvezmeny) VALUES (7,'Nagy Éva','Budapest','Váci','utca','47.',"
+            "'2/5','Nagy É.','06-20-555-1234',0,'N','Éva Kft.','1056','05',10);");
         const struct {
             const char* code;
             const char* name;
@@ -41,9 +43,12 @@ public:
             int price;
             int printer;
         } items[] = {
-            {"201", "Sonkás-gombás pizza 32 cm", "Pizza", 2890, 2}, {"901", "Pizzadoboz", "Göngyöleg", 150, -1},
-            {"101", "Gulyásleves", "Leves", 1450, 1},               {"401", "Somlói galuska", "Desszert", 1290, 1},
-            {"103", "Hideg meggyleves", "Leves", 1250, 1},          {"502", "Ásványvíz 0,5 l", "Ital", 390, 11},
+            {"201", "Sonkás-gombás pizza 32 cm", "Pizza", 2890, 2},
+            {"901", "Pizzadoboz", "Göngyöleg", 150, -1},
+            {"101", "Gulyásleves", "Leves", 1450, 1},
+            {"401", "Somlói galuska", "Desszert", 1290, 1},
+            {"103", "Hideg meggyleves", "Leves", 1250, 1},
+            {"502", "Ásványvíz 0,5 l", "Ital", 390, 11},
             {"999", "Akció 10%", "Akció", 0, 0},
         };
         for (const auto& i : items)
@@ -68,8 +73,8 @@ public:
     FixtureOrder(const FixtureOrder&) = delete;
     FixtureOrder& operator=(const FixtureOrder&) = delete;
 
-    static void AddLine(int order, int sor, const QString& code, const QString& name, const QString& type, int price,
-                        int db, const QString& extra = QString())
+    static void AddLine(int order, int sor, const QString& code, const QString& name, const QString& type, int price, int db,
+                        const QString& extra = QString())
     {
         ExecSql(QString("INSERT INTO rendeles_sor (rendeles,sor,cikkszam,cikkszam_nev,tipus,ar,db,extra) "
                         "VALUES (%1,%2,'%3','%4','%5',%6,%7,'%8');")

@@ -169,9 +169,12 @@ TEST_F(ProfileFileTest, BadInputKeepsWhatCanBeRead)
         {"not a number", head + row1 + "\"2\",\"LPT2\",\"2\",\"2\",,,\"negyven\",\"5\",,,,,,\r\n" + row3, {1, 3}, 1},
         {"unknown column",
          ToWin1250("\"sorszám\",\"ismeretlen\",\"nyomtató\",\r\n\"1\",\"x\",\"LPT1\",\r\n\"2\",,\"FILE\",\r\n"),
-         {1, 2}, 0},
-        {"more fields than columns", head + "\"1\",\"LPT1\",\"2\",\"2\",,,\"40\",\"5\",\"0\",\"True\",,,,\"x\",\"y\",\r\n",
-         {1}, 0},
+         {1, 2},
+         0},
+        {"more fields than columns",
+         head + "\"1\",\"LPT1\",\"2\",\"2\",,,\"40\",\"5\",\"0\",\"True\",,,,\"x\",\"y\",\r\n",
+         {1},
+         0},
         {"no caption known", "\"a\",\"b\",\r\n\"1\",\"2\",\r\n", {}, 1},
         {"binary", garbage, {}, -1},
         {"ten thousand rows", many, all, 0},
@@ -257,7 +260,7 @@ TEST(ProfileTableTest, MovesSwapNumbersWithTheNeighbour)
 {
     struct Case {
         const char* name;
-        int row;   // index of the moving row
+        int row;  // index of the moving row
         bool up;
         bool moved;
         QStringList order;  // names in number order afterwards

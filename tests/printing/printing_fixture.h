@@ -29,10 +29,7 @@ protected:
         m_previousDir = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(m_work.path()));
     }
-    void TearDown() override
-    {
-        QDir::setCurrent(m_previousDir);
-    }
+    void TearDown() override { QDir::setCurrent(m_previousDir); }
 
     static QByteArray Golden(const QString& name) { return ReadBytes(QStringLiteral(MORZSA_TEST_DATA "/printing/") + name); }
     // Four KiB that no reader of ours can make sense of.
@@ -67,8 +64,8 @@ protected:
     }
 
     // A raw-text profile (print type 1 or 2).
-    static ProfileRow RawProfile(int number, const QString& name, int type, int codePage, int make, bool cutter,
-                                 int extra, int width = 42)
+    static ProfileRow RawProfile(int number, const QString& name, int type, int codePage, int make, bool cutter, int extra,
+                                 int width = 42)
     {
         ProfileRow row;
         row.nyomtato = number;

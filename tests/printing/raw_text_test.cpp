@@ -12,20 +12,16 @@ namespace {
 // The lines behind the golden files: every accented letter of the code-page table, a tab,
 // an empty line, and an entry with a line break of its own.
 const QStringList kLines{
-    QString::fromUtf8("Árvíztűrő tükörfúrógép"),
-    QString::fromUtf8("ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP"),
-    QString::fromUtf8("Íj, Úr, Őz\tÖt"),
-    QString(),
-    QString::fromUtf8("Megj. :\r\nelső sor"),
-    QString::fromUtf8("Összesen:   1200.-Ft"),
+    QString::fromUtf8("Árvíztűrő tükörfúrógép"), QString::fromUtf8("ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP"),
+    QString::fromUtf8("Íj, Úr, Őz\tÖt"),         QString(),
+    QString::fromUtf8("Megj. :\r\nelső sor"),    QString::fromUtf8("Összesen:   1200.-Ft"),
 };
 
 // The first page content of a PDF that Qt wrote: its streams are zlib data, which
 // qUncompress reads behind a length hint.
 QByteArray FirstPageContent(const QByteArray& pdf)
 {
-    static const QRegularExpression stream("stream\r?\n(.*?)\r?\nendstream",
-                                           QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression stream("stream\r?\n(.*?)\r?\nendstream", QRegularExpression::DotMatchesEverythingOption);
     const QString latin = QString::fromLatin1(pdf);
     for (auto it = stream.globalMatch(latin); it.hasNext();) {
         const QByteArray packed = it.next().captured(1).toLatin1();
@@ -180,7 +176,7 @@ TEST_F(RawTextTest, APortThatCannotBeOpenedShowsTheErrorAndNothingElse)
     };
     const Case cases[] = {
         {"FILE", "/FILE: "},  // a folder named FILE stands in the way
-        {"../FILE", "../FILE"},             // not a port: never taken as a path
+        {"../FILE", "../FILE"},  // not a port: never taken as a path
         {"LPT9", "LPT9"},
     };
     ASSERT_TRUE(QDir(m_work.path()).mkdir("FILE"));
@@ -207,10 +203,10 @@ TEST(PortDevice, NamesMapToDevicesOnly)
         QString device;
     };
     const Case cases[] = {
-        {"LPT1", "/dev/lp0"},       {"LPT2", "/dev/usb/lp1"}, {"lpt3", "/dev/lp2"},  {"COM1", "/dev/ttyS0"},
-        {"COM6", "/dev/ttyS5"},     {"FILE", QDir::current().absoluteFilePath("FILE")},
-        {"LPT4", QString()},        {"COM7", QString()},      {"COM0", QString()},   {"/etc/passwd", QString()},
-        {"..", QString()},          {"", QString()},
+        {"LPT1", "/dev/lp0"},       {"LPT2", "/dev/usb/lp1"}, {"lpt3", "/dev/lp2"},
+        {"COM1", "/dev/ttyS0"},     {"COM6", "/dev/ttyS5"},   {"FILE", QDir::current().absoluteFilePath("FILE")},
+        {"LPT4", QString()},        {"COM7", QString()},      {"COM0", QString()},
+        {"/etc/passwd", QString()}, {"..", QString()},        {"", QString()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PortDevicePath(c.port, usbPresent), c.device) << c.port;

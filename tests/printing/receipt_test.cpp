@@ -78,8 +78,8 @@ TEST_F(ReceiptTest, LayoutFollowsNameLineItemCodeAndWidthSettings)
         bool vanCikkszam;
         int charCount;
         QStringList firstItems;  // line 1, its extra, line 2
-        const char* promotion;   // the last line: the minus sign fits the six places
-        const char* shopName;    // centred in the width
+        const char* promotion;  // the last line: the minus sign fits the six places
+        const char* shopName;  // centred in the width
         const char* total;
         const char* greeting;
         const char* banner;
@@ -297,8 +297,8 @@ TEST_F(ReceiptTest, GraphicalReceiptLaysOutEveryBoxAndLine)
     // 64 pixels high then, 44 otherwise; no item code unless asked for.
     EXPECT_EQ(Texts(doc, "fdSor"), QStringList({"1", "2", "3", "4", "5", "6", "7"}));
     EXPECT_EQ(Texts(doc, "fdCikkszamNev"),
-              QStringList({"Sonkás-gombás pizza 32 cm", "Pizzadoboz", "Gulyásleves", "Somlói galuska",
-                           "Hideg meggyleves", "Ásványvíz 0,5 l", "Akció 10%"}));
+              QStringList({"Sonkás-gombás pizza 32 cm", "Pizzadoboz", "Gulyásleves", "Somlói galuska", "Hideg meggyleves",
+                           "Ásványvíz 0,5 l", "Akció 10%"}));
     EXPECT_EQ(Texts(doc, "fdEarstr"),
               QStringList({"2601 X 2", "150 X 2", "1305 X 1", "1161 X 1", "1125 X 2", "390 X 1", "-1061 X 1"}));
     EXPECT_EQ(Texts(doc, "fdOsszar"), QStringList({"5202", "300", "1305", "1161", "2250", "390", "-1061"}));

@@ -4,8 +4,8 @@
 #include "foundation/report/report_source.h"
 #include "order_fixture.h"
 #include "printing/customer_receipt.h"
-#include "printing/kitchen_tickets.h"
 #include "printing/customer_receipt_ui.h"
+#include "printing/kitchen_tickets.h"
 #include "printing/kitchen_tickets_ui.h"
 #include "printing/print_text_ui.h"
 #include "printing/report_output_ui.h"
@@ -74,8 +74,9 @@ TEST_F(UnreadableProfilesTest, TheProfilesThatCanBeReadStillPrint)
     // Profile 2's line is damaged; profile 1 prints, profile 2 says why it does not.
     const QByteArray golden = Golden("Nyomtato.csv");
     const QByteArray head = golden.left(golden.indexOf("\"1\",\"LPT1\""));
-    WriteBytes(ProfileFileName(), head + "\"1\",\"FILE\",\"2\",\"0\",,,\"42\",\"0\",\"3\",\"False\",,,,\r\n"
-                                         "\"2\",\"FILE,\"2\"\r\n");
+    WriteBytes(ProfileFileName(), head +
+                                      "\"1\",\"FILE\",\"2\",\"0\",,,\"42\",\"0\",\"3\",\"False\",,,,\r\n"
+                                      "\"2\",\"FILE,\"2\"\r\n");
     TNyomtato profile;
     QString problem;
     EXPECT_EQ(FindPrinterProfile(1, &profile, &problem), ProfileLookup::Found);

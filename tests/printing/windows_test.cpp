@@ -1,3 +1,4 @@
+#include <Qsci/qsciscintilla.h>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -8,12 +9,11 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
-#include <Qsci/qsciscintilla.h>
 #include <functional>
 
 #include "foundation/core/codec.h"
-#include "foundation/core/settings.h"
 #include "foundation/core/services.h"
+#include "foundation/core/settings.h"
 #include "foundation/report/report_definition.h"
 #include "printing/print_text_ui.h"
 #include "printing/printer_profile_model.h"
@@ -95,11 +95,17 @@ TEST_F(PrintingWindowTest, NewProfilesAskTheirTypesQuestionsAndAreWrittenOnClose
           {"yesno", true, {}, "Vágóegység"}},
          "\"2\",\"Star_TSP\",\"1\",\"3\",,,\"42\",\"5\",\"0\",\"True\",\"Windows nyomtatás (szöveges)\","
          "\"PC437\",\"Star\","},
-        {"cancelled at the make", {{"choice", true, 1, "Nyomtatás típusa"}, {"choice", true, 1, "Nyomtató választás"},
-                                   {"choice", true, 0, "Kódlap"}, {"choice", false, {}, "Nyomtató gyártmány"}}, ""},
+        {"cancelled at the make",
+         {{"choice", true, 1, "Nyomtatás típusa"},
+          {"choice", true, 1, "Nyomtató választás"},
+          {"choice", true, 0, "Kódlap"},
+          {"choice", false, {}, "Nyomtató gyártmány"}},
+         ""},
         {"cancelled at the font",
-         {{"choice", true, 0, "Nyomtatás típusa"}, {"choice", true, 0, "Nyomtató választás"},
-          {"font", false, {}, "Betűtípus"}}, ""},
+         {{"choice", true, 0, "Nyomtatás típusa"},
+          {"choice", true, 0, "Nyomtató választás"},
+          {"font", false, {}, "Betűtípus"}},
+         ""},
         {"port",
          {{"choice", true, 2, "Nyomtatás típusa"},
           {"choice", true, 9, "Port választás"},
@@ -111,9 +117,13 @@ TEST_F(PrintingWindowTest, NewProfilesAskTheirTypesQuestionsAndAreWrittenOnClose
          "\"3\",\"FILE\",\"2\",\"2\",,,\"40\",\"0\",\"1\",\"False\",\"Direkt nyomtatás (Port)\",\"PC852\","
          "\"Samsung\","},
         {"cancelled at the extra lines",
-         {{"choice", true, 2, "Nyomtatás típusa"}, {"choice", true, 0, "Port választás"},
-          {"choice", true, 0, "Kódlap"}, {"choice", true, 0, "Nyomtató gyártmány"}, {"number", true, 40.0, "Szélesség"},
-          {"number", false, {}, "Extra sorok"}}, ""},
+         {{"choice", true, 2, "Nyomtatás típusa"},
+          {"choice", true, 0, "Port választás"},
+          {"choice", true, 0, "Kódlap"},
+          {"choice", true, 0, "Nyomtató gyártmány"},
+          {"number", true, 40.0, "Szélesség"},
+          {"number", false, {}, "Extra sorok"}},
+         ""},
     };
 
     QStringList written;
@@ -396,21 +406,28 @@ TEST_F(PrintingWindowTest, ReportOutputRule)
     };
     const QString fallback = QPrinterInfo::defaultPrinterName();
     const Case cases[] = {
-        {"no profile file", nullptr, ReportOutputKind::Asking, {{"reportpreview", false, {}}}, {"reportpreview"},
-         fallback},
-        {"printer not installed", "Nincs_ilyen", ReportOutputKind::Asking, {{"reportpreview", false, {}}},
-         {"reportpreview"}, fallback},
-        {"empty printer name", "", ReportOutputKind::Asking, {{"reportpreview", false, {}}}, {"reportpreview"},
-         fallback},
-        {"previewing report", "star_tsp", ReportOutputKind::Previewing, {{"reportpreview", false, {}}},
-         {"reportpreview"}, QString()},
-        {"asking: preview", "Star_TSP", ReportOutputKind::Asking,
-         {{"reportoutput", true, 0}, {"reportpreview", false, {}}}, {"reportoutput", "reportpreview"}, QString()},
-        {"asking: cancelled", "Star_TSP", ReportOutputKind::Asking, {{"reportoutput", false, {}}}, {"reportoutput"},
+        {"no profile file", nullptr, ReportOutputKind::Asking, {{"reportpreview", false, {}}}, {"reportpreview"}, fallback},
+        {"printer not installed", "Nincs_ilyen", ReportOutputKind::Asking, {{"reportpreview", false, {}}}, {"reportpreview"}, fallback},
+        {"empty printer name", "", ReportOutputKind::Asking, {{"reportpreview", false, {}}}, {"reportpreview"}, fallback},
+        {"previewing report",
+         "star_tsp",
+         ReportOutputKind::Previewing,
+         {{"reportpreview", false, {}}},
+         {"reportpreview"},
          QString()},
-        {"asking: export", "Star_TSP", ReportOutputKind::Asking,
+        {"asking: preview",
+         "Star_TSP",
+         ReportOutputKind::Asking,
+         {{"reportoutput", true, 0}, {"reportpreview", false, {}}},
+         {"reportoutput", "reportpreview"},
+         QString()},
+        {"asking: cancelled", "Star_TSP", ReportOutputKind::Asking, {{"reportoutput", false, {}}}, {"reportoutput"}, QString()},
+        {"asking: export",
+         "Star_TSP",
+         ReportOutputKind::Asking,
          {{"reportoutput", true, 2}, {"file", true, exportPath}, {"info", true, {}}},
-         {"reportoutput", "file", "info"}, QString()},
+         {"reportoutput", "file", "info"},
+         QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,8 +5,7 @@
 #include "foundation/engine/database.h"
 
 TempDataFolder::TempDataFolder(const NewFolderOptions& options, const QString& connection)
-    : m_connection(connection.isEmpty() ? QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::Id128)
-                                        : connection)
+    : m_connection(connection.isEmpty() ? QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::Id128) : connection)
 {
     CreateDataFolder(folder(), options);
     OpenEngine(folder(), m_connection);

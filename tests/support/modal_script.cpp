@@ -27,8 +27,7 @@ bool IsActing(QWidget* w)
 
 qint64 NowMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 std::string Name(QWidget* w)
@@ -39,7 +38,9 @@ std::string Name(QWidget* w)
 
 }  // namespace
 
-ModalScript::ModalScript(std::chrono::milliseconds limit) : m_limit(limit), m_context(std::make_unique<QObject>()) {}
+ModalScript::ModalScript(std::chrono::milliseconds limit) : m_limit(limit), m_context(std::make_unique<QObject>())
+{
+}
 
 ModalScript::~ModalScript()
 {
@@ -54,7 +55,8 @@ ModalScript::~ModalScript()
 
 ModalScript& ModalScript::on(const QString& objectName, Step step)
 {
-    return add(objectName, [objectName](QWidget* w) { return w->objectName() == objectName; }, std::move(step));
+    return add(
+        objectName, [objectName](QWidget* w) { return w->objectName() == objectName; }, std::move(step));
 }
 
 ModalScript& ModalScript::add(const QString& what, std::function<bool(QWidget*)> matches, Step step)

@@ -35,12 +35,13 @@ public:
     template <class Window>
     ModalScript& on(std::function<void(Window*)> step)
     {
-        return add(QString::fromLatin1(Window::staticMetaObject.className()),
-                   [](QWidget* w) { return qobject_cast<Window*>(w) != nullptr; },
-                   [step](QWidget* w) { step(qobject_cast<Window*>(w)); });
+        return add(
+            QString::fromLatin1(Window::staticMetaObject.className()),
+            [](QWidget* w) { return qobject_cast<Window*>(w) != nullptr; },
+            [step](QWidget* w) { step(qobject_cast<Window*>(w)); });
     }
 
-    int ran() const { return m_ran; }         // steps whose window came
+    int ran() const { return m_ran; }  // steps whose window came
     int pending() const { return int(m_steps.size()); }
 
     // Closes a modal window the way its Esc does: rejected when a dialog, else closed.
@@ -60,8 +61,8 @@ private:
     std::chrono::milliseconds m_limit;
     std::deque<Entry> m_steps;
     std::unique_ptr<QObject> m_context;  // pending ticks die with the script
-    qint64 m_waitingSince = -1;          // ms on the script's clock; -1: not yet waiting
-    QPointer<QWidget> m_stray;           // a modal window no step wants, and since when
+    qint64 m_waitingSince = -1;  // ms on the script's clock; -1: not yet waiting
+    QPointer<QWidget> m_stray;  // a modal window no step wants, and since when
     qint64 m_straySince = -1;
     bool m_ticking = false;
     bool m_gaveUp = false;

@@ -22,8 +22,8 @@ inline QByteArray RunOutsideReader(const QString& program, const QStringList& ar
     const bool finished = process.waitForStarted(10000) && process.waitForFinished(60000);
     const QByteArray out = process.readAllStandardOutput();
     EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-        << program.toStdString() << " " << arguments.join(' ').toStdString() << ": "
-        << process.errorString().toStdString() << "\n"
+        << program.toStdString() << " " << arguments.join(' ').toStdString() << ": " << process.errorString().toStdString()
+        << "\n"
         << process.readAllStandardError().toStdString();
     return out;
 }
@@ -59,7 +59,6 @@ inline QSizeF PdfPageSizeMm(const QString& path)
 // The text layer of the PDF as pdftotext finds it (what a search in a reader finds).
 inline QString PdfText(const QString& path)
 {
-    return QString::fromUtf8(RunOutsideReader(QStringLiteral("pdftotext"), {QStringLiteral("-enc"),
-                                                                            QStringLiteral("UTF-8"), path,
-                                                                            QStringLiteral("-")}));
+    return QString::fromUtf8(RunOutsideReader(QStringLiteral("pdftotext"),
+                                              {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")}));
 }

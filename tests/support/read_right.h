@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QString>
 
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
 
 // For its lifetime the file cannot be read by this process: it loses its permissions and,
 // since root reads everything, a process run as root acts as "nobody" meanwhile. Its folder
@@ -15,7 +15,8 @@
 class ReadRightTaken {
 public:
     explicit ReadRightTaken(const QString& file)
-        : m_file(QFile::encodeName(file)), m_folder(QFile::encodeName(QFileInfo(file).absolutePath()))
+        : m_file(QFile::encodeName(file)),
+          m_folder(QFile::encodeName(QFileInfo(file).absolutePath()))
     {
         ::chmod(m_folder.constData(), 0777);
         ::chmod(m_file.constData(), 0);

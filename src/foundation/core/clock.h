@@ -9,5 +9,5 @@ QDateTime Now();
 QDate Today();
 QTime Time();
 void Set(const QDateTime& fixed);  // tests
-void Reset();                      // back to the system clock
+void Reset();  // back to the system clock
 }  // namespace Clock

@@ -2,9 +2,9 @@
 
 #include <QDate>
 
-#include <cmath>
 #include <QTime>
 #include <QVariant>
+#include <cmath>
 
 #include "foundation/core/clock.h"
 #include "foundation/engine/query.h"
@@ -104,29 +104,25 @@ struct Raw {
 };
 
 const Raw kRaw[] = {
-    {1, "LISZT", "Finomliszt BL55", 1, 1, 25.0, 320.0, 5.0},
-    {2, "MOZZ", "Mozzarella", 2, 1, 8.0, 2890.0, 2.0},
-    {3, "SONKA", "Főtt sonka", 3, 1, 4.5, 3490.0, 1.0},
-    {4, "CSIRKE", "Csirkemell filé", 3, 1, 12.0, 2590.0, 3.0},
-    {5, "PARAD", "Paradicsomszósz", 4, 2, 10.0, 890.0, 2.0},
-    {6, "BURG", "Burgonya", 4, 1, 40.0, 260.0, 10.0},
-    {7, "DOBOZP", "Pizzadoboz 32 cm", 5, 3, 300.0, 95.0, 50.0},
-    {8, "DOBOZM", "Menüdoboz", 5, 3, 400.0, 70.0, 50.0},
+    {1, "LISZT", "Finomliszt BL55", 1, 1, 25.0, 320.0, 5.0},    {2, "MOZZ", "Mozzarella", 2, 1, 8.0, 2890.0, 2.0},
+    {3, "SONKA", "Főtt sonka", 3, 1, 4.5, 3490.0, 1.0},         {4, "CSIRKE", "Csirkemell filé", 3, 1, 12.0, 2590.0, 3.0},
+    {5, "PARAD", "Paradicsomszósz", 4, 2, 10.0, 890.0, 2.0},    {6, "BURG", "Burgonya", 4, 1, 40.0, 260.0, 10.0},
+    {7, "DOBOZP", "Pizzadoboz 32 cm", 5, 3, 300.0, 95.0, 50.0}, {8, "DOBOZM", "Menüdoboz", 5, 3, 400.0, 70.0, 50.0},
 };
 
 struct Recipe {
-    int item;   // cikkazon
+    int item;  // cikkazon
     int raw;
     double qty;
 };
 
 const Recipe kRecipes[] = {
-    {4, 1, 0.25}, {4, 2, 0.15}, {4, 5, 0.1},                // Margherita
-    {5, 1, 0.25}, {5, 2, 0.12}, {5, 3, 0.1}, {5, 5, 0.1},   // Sonkás-gombás
-    {6, 1, 0.25}, {6, 2, 0.25}, {6, 5, 0.08},               // Négysajtos
-    {7, 4, 0.2}, {7, 6, 0.3}, {7, 1, 0.05},                 // Rántott csirkemell
-    {8, 4, 0.25},                                           // Paprikás csirke
-    {14, 7, 1.0}, {15, 8, 1.0},                             // dobozok
+    {4, 1, 0.25}, {4, 2, 0.15}, {4, 5, 0.1},  // Margherita
+    {5, 1, 0.25}, {5, 2, 0.12}, {5, 3, 0.1},  {5, 5, 0.1},  // Sonkás-gombás
+    {6, 1, 0.25}, {6, 2, 0.25}, {6, 5, 0.08},  // Négysajtos
+    {7, 4, 0.2},  {7, 6, 0.3},  {7, 1, 0.05},  // Rántott csirkemell
+    {8, 4, 0.25},  // Paprikás csirke
+    {14, 7, 1.0}, {15, 8, 1.0},  // dobozok
 };
 
 }  // namespace
@@ -149,11 +145,10 @@ void FillDemoData(const QSqlDatabase& db)
                            "telefon,tiltott,ugyfelkod,torolve,mszam,mertek,urendel,megjegyzes,cegnev,irsz,kerulet,"
                            "kedvezmeny) VALUES (%1);")
                 .arg(Params(19)),
-            {QString::fromUtf8(c.name), QStringLiteral("Budapest"), QString::fromUtf8(c.street),
-             QString::fromUtf8(c.kind), QString::fromUtf8(c.number),
-             c.floor ? QVariant(QString::fromUtf8(c.floor)) : QVariant(),
-             QString::fromUtf8(c.name).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.phone), c.blocked,
-             1000 + id, QStringLiteral("N"), 0, 0.0, QVariant(),
+            {QString::fromUtf8(c.name), QStringLiteral("Budapest"), QString::fromUtf8(c.street), QString::fromUtf8(c.kind),
+             QString::fromUtf8(c.number), c.floor ? QVariant(QString::fromUtf8(c.floor)) : QVariant(),
+             QString::fromUtf8(c.name).section(QLatin1Char(' '), 0, 0), QString::fromUtf8(c.phone), c.blocked, 1000 + id,
+             QStringLiteral("N"), 0, 0.0, QVariant(),
              c.blocked ? QVariant(QStringLiteral("Nem fizetett ki két rendelést.")) : QVariant(),
              c.company ? QVariant(QString::fromUtf8(c.company)) : QVariant(), postcode, district, c.discount});
     }
@@ -179,9 +174,9 @@ void FillDemoData(const QSqlDatabase& db)
             QStringLiteral("INSERT INTO cikkszam (cikkszam,cikkszam_nev,tipus,ar,nyomtato,gongyoleg,vankedv,aktiv,"
                            "cikkazon) VALUES (%1);")
                 .arg(Params(9)),
-            {QString::fromUtf8(it.code), QString::fromUtf8(it.name), QString::fromUtf8(it.type), it.price,
-             it.printer, it.packaging ? QVariant(QString::fromUtf8(it.packaging)) : QVariant(),
-             QString::fromUtf8(it.discount), QStringLiteral("I"), azon});
+            {QString::fromUtf8(it.code), QString::fromUtf8(it.name), QString::fromUtf8(it.type), it.price, it.printer,
+             it.packaging ? QVariant(QString::fromUtf8(it.packaging)) : QVariant(), QString::fromUtf8(it.discount),
+             QStringLiteral("I"), azon});
     }
 
     const char* const categories[] = {"Alapanyag", "Tejtermék", "Hús", "Zöldség", "Csomagolás"};
@@ -199,11 +194,12 @@ void FillDemoData(const QSqlDatabase& db)
             {r.id, QString::fromUtf8(r.code), QString::fromUtf8(r.name), r.category, r.unit, 27.0, r.stock,
              QStringLiteral("I"), QStringLiteral("N"), r.price, 0.0, r.minimum});
     for (const Recipe& r : kRecipes)
-        Run(db, QStringLiteral("INSERT INTO cikkgyujto (cikkazon,gyujto,db) VALUES (:p1,:p2,:p3);"),
-            {r.item, r.raw, r.qty});
+        Run(db, QStringLiteral("INSERT INTO cikkgyujto (cikkazon,gyujto,db) VALUES (:p1,:p2,:p3);"), {r.item, r.raw, r.qty});
 
-    const char* const cashTypes[][2] = {
-        {"Bevétel forgalomból", "I"}, {"Bérköltség", "N"}, {"Egyéb bevétel", "I"}, {"Anyagbeszerzés", "N"}};
+    const char* const cashTypes[][2] = {{"Bevétel forgalomból", "I"},
+                                        {"Bérköltség", "N"},
+                                        {"Egyéb bevétel", "I"},
+                                        {"Anyagbeszerzés", "N"}};
     for (const auto& k : cashTypes)
         Run(db, QStringLiteral("INSERT INTO kasszatip (kasszatip_nev,bevet) VALUES (:p1,:p2);"),
             {QString::fromUtf8(k[0]), QString::fromUtf8(k[1])});
@@ -221,10 +217,8 @@ void FillDemoData(const QSqlDatabase& db)
         std::vector<std::pair<int, int>> lines;  // item index, quantity
     };
     const Order orders[] = {
-        {-1, 1, 1, "11:45", "F01", {{0, 2}, {6, 2}, {14, 2}}},
-        {-1, 2, 3, "12:10", "F02", {{3, 1}, {13, 1}, {11, 2}}},
-        {0, 1, 2, "11:20", nullptr, {{4, 1}, {13, 1}, {9, 1}}},
-        {0, 2, 6, "11:35", nullptr, {{1, 1}, {7, 1}, {14, 1}}},
+        {-1, 1, 1, "11:45", "F01", {{0, 2}, {6, 2}, {14, 2}}},    {-1, 2, 3, "12:10", "F02", {{3, 1}, {13, 1}, {11, 2}}},
+        {0, 1, 2, "11:20", nullptr, {{4, 1}, {13, 1}, {9, 1}}},   {0, 2, 6, "11:35", nullptr, {{1, 1}, {7, 1}, {14, 1}}},
         {0, 3, 10, "11:50", nullptr, {{5, 2}, {13, 2}, {12, 2}}},
     };
     qint64 rendeles = 0;
@@ -240,8 +234,8 @@ void FillDemoData(const QSqlDatabase& db)
                 .arg(Params(15)),
             {o.ssz, day, at, o.customer, o.courier ? QVariant(QString::fromLatin1(o.courier)) : QVariant(),
              QString::fromLatin1(o.courier ? "I" : "N"), o.courier ? QVariant(day) : QVariant(),
-             o.courier ? QVariant(at.addSecs(25 * 60)) : QVariant(), day, at.addSecs(45 * 60), 0.0,
-             QStringLiteral("N"), QStringLiteral("N"), day.dayOfWeek(), QStringLiteral("N")});
+             o.courier ? QVariant(at.addSecs(25 * 60)) : QVariant(), day, at.addSecs(45 * 60), 0.0, QStringLiteral("N"),
+             QStringLiteral("N"), day.dayOfWeek(), QStringLiteral("N")});
         int sor = 0;
         for (const auto& [index, qty] : o.lines) {
             const Item& it = kItems[index];
@@ -252,13 +246,12 @@ void FillDemoData(const QSqlDatabase& db)
             Run(db,
                 QStringLiteral("INSERT INTO rendeles_sor (rendeles,sor,cikkszam,cikkszam_nev,tipus,ar,db) VALUES (%1);")
                     .arg(Params(7)),
-                {rendeles, ++sor, QString::fromUtf8(it.code), QString::fromUtf8(it.name), QString::fromUtf8(it.type),
-                 price, qty});
+                {rendeles, ++sor, QString::fromUtf8(it.code), QString::fromUtf8(it.name), QString::fromUtf8(it.type), price,
+                 qty});
         }
         Run(db, QStringLiteral("UPDATE rendeles SET ar=:p1 WHERE rendeles=:p2;"), {total, rendeles});
         if (o.courier)
-            Run(db,
-                QStringLiteral("UPDATE ugyfel SET mszam=1, mertek=:p1, urendel=:p2 WHERE ugyfel=:p3;"),
+            Run(db, QStringLiteral("UPDATE ugyfel SET mszam=1, mertek=:p1, urendel=:p2 WHERE ugyfel=:p3;"),
                 {total, day, o.customer});
     }
 }

@@ -19,7 +19,7 @@ struct Reference {
     const char* column;
     const char* target;
     const char* targetColumn;
-    const char* key;        // the columns that name the row in the report
+    const char* key;  // the columns that name the row in the report
     const char* condition;  // besides IS NOT NULL; may be empty
     const char* what;
     bool fault;
@@ -37,17 +37,13 @@ constexpr Reference kReferences[] = {
     {"rendeles_sor", "rendeles", "rendeles", "rendeles", "rendeles, sor", "", "rendelés sor, amelynek rendelése nincs meg",
      true},
     {"futarszamol", "futar", "futar", "futar", "futarszamol", "", "futárelszámolás, amelynek futára nincs meg", true},
-    {"mozgas_sorok", "mozgas", "mozgas", "mozgas", "mozgas, sor", "", "bizonylatsor, amelynek bizonylata nincs meg",
-     true},
-    {"mozgas_sorok", "gyujto", "gyujto", "gyujto", "mozgas, sor", "", "bizonylatsor, amelynek nyersanyaga nincs meg",
-     true},
-    {"cikkgyujto", "gyujto", "gyujto", "gyujto", "cikkazon, gyujto", "", "receptsor, amelynek nyersanyaga nincs meg",
-     true},
+    {"mozgas_sorok", "mozgas", "mozgas", "mozgas", "mozgas, sor", "", "bizonylatsor, amelynek bizonylata nincs meg", true},
+    {"mozgas_sorok", "gyujto", "gyujto", "gyujto", "mozgas, sor", "", "bizonylatsor, amelynek nyersanyaga nincs meg", true},
+    {"cikkgyujto", "gyujto", "gyujto", "gyujto", "cikkazon, gyujto", "", "receptsor, amelynek nyersanyaga nincs meg", true},
     {"rendeles_sor", "cikkszam", "cikkszam", "cikkszam", "rendeles, sor", "", "rendelés sor törölt cikkel", false},
     {"cikkgyujto", "cikkazon", "cikkszam", "cikkazon", "cikkazon, gyujto", "", "receptsor törölt cikkhez", false},
     {"cikkszam", "gongyoleg", "cikkszam", "cikkszam", "cikkszam", "", "cikk törölt göngyöleggel", false},
-    {"gyujto", "kategoria", "kategoria", "kategoria", "gyujto", "kategoria <> 0", "nyersanyag törölt kategóriával",
-     false},
+    {"gyujto", "kategoria", "kategoria", "kategoria", "gyujto", "kategoria <> 0", "nyersanyag törölt kategóriával", false},
     {"gyujto", "mert", "mert", "mert", "gyujto", "mert <> 0", "nyersanyag törölt mértékegységgel", false},
     {"kassza", "kasszatip", "kasszatip", "kasszatip", "kassza", "", "pénztári tétel törölt tételtípussal", false},
 };
@@ -100,7 +96,8 @@ FolderCheck CheckDataFolder(const QSqlDatabase& db)
             QString where = QStringLiteral("t.%1 IS NOT NULL").arg(column);
             if (*r.condition)
                 where += QStringLiteral(" AND t.") + QString::fromLatin1(r.condition);
-            where += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 x WHERE x.%2 = t.%3)").arg(target, targetColumn, column);
+            where +=
+                QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 x WHERE x.%2 = t.%3)").arg(target, targetColumn, column);
             const QString from = QStringLiteral(" FROM %1 t WHERE ").arg(table) + where;
 
             Run(q, QStringLiteral("SELECT COUNT(*)") + from);
@@ -176,8 +173,7 @@ QString FolderCheckReport(const FolderCheck& check)
         out << QStringLiteral("Eredmény: NEM ELLENŐRIZHETŐ");
     else
         out << QStringLiteral("Eredmény: HIBÁS (%1)")
-                   .arg(check.integrity.isEmpty()
-                            ? QStringLiteral("%1 fajta hivatkozási hiba").arg(check.faultKinds())
+                   .arg(check.integrity.isEmpty() ? QStringLiteral("%1 fajta hivatkozási hiba").arg(check.faultKinds())
                         : check.faultKinds() == 0
                             ? QStringLiteral("a fájl sérült")
                             : QStringLiteral("a fájl sérült, és %1 fajta hivatkozási hiba").arg(check.faultKinds()));

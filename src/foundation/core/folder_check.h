@@ -9,8 +9,8 @@
 
 // One kind of row whose reference finds nothing, e.g. order lines whose order is gone.
 struct DanglingRows {
-    QString reference;    // "rendeles_sor.rendeles -> rendeles"
-    QString what;         // what such a row is, in the operator's words
+    QString reference;  // "rendeles_sor.rendeles -> rendeles"
+    QString what;  // what such a row is, in the operator's words
     int count = 0;
     QStringList samples;  // the keys of the first few such rows
     // False for what the program itself leaves behind (an item, a category, a unit or a
@@ -19,11 +19,11 @@ struct DanglingRows {
 };
 
 struct FolderCheck {
-    QString file;                       // the database file checked
-    QStringList integrity;              // the engine's findings; empty when the file is sound
+    QString file;  // the database file checked
+    QStringList integrity;  // the engine's findings; empty when the file is sound
     std::vector<DanglingRows> dangling;  // kinds with at least one row
-    QStringList notChecked;             // references whose table or column the file lacks
-    QStringList failed;                 // references whose check stopped on an error, with it
+    QStringList notChecked;  // references whose table or column the file lacks
+    QStringList failed;  // references whose check stopped on an error, with it
 
     int faultKinds() const;
     bool sound() const { return integrity.isEmpty() && faultKinds() == 0; }

@@ -188,7 +188,7 @@ QString applySection(const std::vector<MaskItem>& items, const Decimal& d)
         digits = digits.rightJustified(minDigits, QLatin1Char('0'));
 
     QString out;
-    bool started = false;   // a digit has been written
+    bool started = false;  // a digit has been written
     bool inDigits = false;  // past the first placeholder
     int index = 0;
     if (hasComma) {
@@ -258,10 +258,10 @@ QString applySection(const std::vector<MaskItem>& items, const Decimal& d)
 // ---------------------------------------------------------------------------------------
 // Date masks
 
-const char* const kMonthLong[12] = {"január", "február", "március", "április", "május", "június",
+const char* const kMonthLong[12] = {"január", "február",   "március",    "április", "május",    "június",
                                     "július", "augusztus", "szeptember", "október", "november", "december"};
-const char* const kMonthShort[12] = {"jan.", "febr.", "márc.", "ápr.", "máj.", "jún.",
-                                     "júl.", "aug.", "szept.", "okt.", "nov.", "dec."};
+const char* const kMonthShort[12] = {"jan.", "febr.", "márc.",  "ápr.", "máj.", "jún.",
+                                     "júl.", "aug.",  "szept.", "okt.", "nov.", "dec."};
 // Monday first, as QDate::dayOfWeek counts.
 const char* const kDayLong[7] = {"hétfő", "kedd", "szerda", "csütörtök", "péntek", "szombat", "vasárnap"};
 const char* const kDayShort[7] = {"H", "K", "Sze", "Cs", "P", "Szo", "V"};
@@ -361,7 +361,10 @@ QString FormatDateTimeMask(const QString& mask, const QDateTime& value)
             else if (count == 5)
                 out += ShortDateText(date);
             else
-                out += QStringLiteral("%1. %2 %3.").arg(date.year()).arg(QString::fromUtf8(kMonthLong[date.month() - 1])).arg(date.day());
+                out += QStringLiteral("%1. %2 %3.")
+                           .arg(date.year())
+                           .arg(QString::fromUtf8(kMonthLong[date.month() - 1]))
+                           .arg(date.day());
             break;
         case 'h':
             out += num(time.hour(), qMin(count, 2));

@@ -11,8 +11,8 @@
 #include "foundation/core/clock.h"
 #include "foundation/core/codec.h"
 #include "foundation/core/format.h"
-#include "foundation/core/settings.h"
 #include "foundation/core/services.h"
+#include "foundation/core/settings.h"
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
 
@@ -143,8 +143,7 @@ std::vector<qsizetype> clauseLineStarts(const QString& text)
     return starts;
 }
 
-QString replaceClauseLine(const QString& text, const QString& keyword,
-                          const std::function<QString(const QString&)>& rebuild)
+QString replaceClauseLine(const QString& text, const QString& keyword, const std::function<QString(const QString&)>& rebuild)
 {
     const std::vector<qsizetype> starts = clauseLineStarts(text);
     for (size_t k = 0; k < starts.size(); ++k) {
@@ -233,11 +232,12 @@ bool FieldBool(const QVariant& value, bool def)
         return value.toDouble() != 0;
     if (type == QMetaType::QString) {
         const QString t = value.toString().trimmed().toUpper();
-        static const QStringList yes = {QStringLiteral("I"), QStringLiteral("IGEN"), QStringLiteral("Y"),
-                                        QStringLiteral("YES"), QStringLiteral("T"), QStringLiteral("TRUE"),
+        static const QStringList yes = {QStringLiteral("I"),   QStringLiteral("IGEN"), QStringLiteral("Y"),
+                                        QStringLiteral("YES"), QStringLiteral("T"),    QStringLiteral("TRUE"),
                                         QStringLiteral("1")};
-        static const QStringList no = {QString(), QStringLiteral("N"), QStringLiteral("NEM"), QStringLiteral("NO"),
-                                       QStringLiteral("F"), QStringLiteral("FALSE"), QStringLiteral("0")};
+        static const QStringList no =
+            {QString(),           QStringLiteral("N"),     QStringLiteral("NEM"), QStringLiteral("NO"),
+             QStringLiteral("F"), QStringLiteral("FALSE"), QStringLiteral("0")};
         if (yes.contains(t))
             return true;
         if (no.contains(t))
@@ -596,8 +596,8 @@ QString RecordPosText(int rows, int current)
 QColor DarkenColour(const QColor& colour, int amount)
 {
     const QColor rgb = colour.toRgb();
-    return QColor(std::max(rgb.red() - amount, 0), std::max(rgb.green() - amount, 0),
-                  std::max(rgb.blue() - amount, 0), rgb.alpha());
+    return QColor(std::max(rgb.red() - amount, 0), std::max(rgb.green() - amount, 0), std::max(rgb.blue() - amount, 0),
+                  rgb.alpha());
 }
 
 // ---- Printed-list blocks -----------------------------------------------------------------

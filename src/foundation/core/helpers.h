@@ -74,13 +74,13 @@ int NextId(const QString& column, const QString& table = QString());
 // engine reads the statement: a line break inside a quoted literal or name or inside a
 // /* */ comment does not end a line, and a quote inside a comment opens no literal. So a
 // literal holding line breaks stays whole with the line it stands on.
-QString ReplaceOrderBy(const QString& text, const QString& order);    // "ORDER BY " order ";"
+QString ReplaceOrderBy(const QString& text, const QString& order);  // "ORDER BY " order ";"
 QString ReplaceWhere(const QString& text, const QString& condition);  // "WHERE " condition
-QString AppendWhere(const QString& text, const QString& addition);    // line + addition
+QString AppendWhere(const QString& text, const QString& addition);  // line + addition
 
 // ---- Fixed-width text -----------------------------------------------------------------
 QString PadRight(const QVariant& value, int width);  // cut or padded to exactly width
-QString PadLeft(const QVariant& value, int width);   // padded in front, never cut
+QString PadLeft(const QVariant& value, int width);  // padded in front, never cut
 QString CenterText(const QString& text, int width);  // width/2 - length/2 spaces in front
 
 // ---- Other text helpers ---------------------------------------------------------------

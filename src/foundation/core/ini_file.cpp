@@ -123,7 +123,8 @@ void IniFile::parse(const QByteArray& data)
         const bool comment = t.startsWith(QLatin1Char(';'));
         const qsizetype eq = t.indexOf(QLatin1Char('='));
         // "[]" names no section: its lines would join the one before when written back.
-        if (header && (damaged || !t.contains(QLatin1Char(']')) || t.mid(1, t.indexOf(QLatin1Char(']')) - 1).trimmed().isEmpty())) {
+        if (header &&
+            (damaged || !t.contains(QLatin1Char(']')) || t.mid(1, t.indexOf(QLatin1Char(']')) - 1).trimmed().isEmpty())) {
             lost = true;
             damaged = true;
         }

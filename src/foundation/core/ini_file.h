@@ -55,8 +55,15 @@ public:
 
 private:
     // raw: a comment or a line before the first section, written back as it stood.
-    struct Entry { QString key; QString value; bool raw = false; };
-    struct Section { QString name; std::vector<Entry> entries; };
+    struct Entry {
+        QString key;
+        QString value;
+        bool raw = false;
+    };
+    struct Section {
+        QString name;
+        std::vector<Entry> entries;
+    };
     QString m_fileName;
     std::vector<Section> m_sections;
     int m_batch = 0;

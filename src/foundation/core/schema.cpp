@@ -44,40 +44,26 @@ std::vector<SchemaTable> BuildTables()
                  {"felhasznalo"},
                  {},
                  true});
-    t.push_back({"ugyfel",
-                 {{"ugyfel", "AUTOINC"},
-                  {"ugyfel_nev", "CHAR(50)"},
-                  {"cimvaros", "CHAR(50)"},
-                  {"cim", "CHAR(50)"},
-                  {"kozterulet", "CHAR(25)"},
-                  {"hazszam", "CHAR(25)"},
-                  {"emeletajto", "CHAR(25)"},
-                  {"csengonev", "CHAR(50)"},
-                  {"telefon", "CHAR(50)"},
-                  {"tiltott", "BOOLEAN"},
-                  {"ugyfelkod", "INT"},
-                  {"torolve", "CHAR(1)"},
-                  {"mszam", "INT"},
-                  {"mertek", "FLOAT"},
-                  {"urendel", "DATE"},
-                  {"megjegyzes", "CHAR(255)"},
-                  {"cegnev", "CHAR(35)"},
-                  {"irsz", "CHAR(5)"},
-                  {"kerulet", "CHAR(5)"},
-                  {"kedvezmeny", "INT"}},
-                 {"ugyfel"},
-                 {{"ixugyfel", {"ugyfel_nev"}},
-                  {"ixtelefon", {"telefon"}},
-                  {"ixkerulet", {"kerulet"}},
-                  {"ixcim", {"cim"}},
-                  {"ixkozterulet", {"kozterulet"}},
-                  {"ixhazszam", {"hazszam"}},
-                  {"ixemeletajto", {"emeletajto"}},
-                  {"ixcsengonev", {"csengonev"}},
-                  {"ixkedvezmeny", {"kedvezmeny"}},
-                  {"ixugyfelkod", {"ugyfelkod"}},
-                  {"idx_cegnev", {"cegnev"}}},
-                 true});
+    t.push_back(
+        {"ugyfel",
+         {{"ugyfel", "AUTOINC"},      {"ugyfel_nev", "CHAR(50)"}, {"cimvaros", "CHAR(50)"},   {"cim", "CHAR(50)"},
+          {"kozterulet", "CHAR(25)"}, {"hazszam", "CHAR(25)"},    {"emeletajto", "CHAR(25)"}, {"csengonev", "CHAR(50)"},
+          {"telefon", "CHAR(50)"},    {"tiltott", "BOOLEAN"},     {"ugyfelkod", "INT"},       {"torolve", "CHAR(1)"},
+          {"mszam", "INT"},           {"mertek", "FLOAT"},        {"urendel", "DATE"},        {"megjegyzes", "CHAR(255)"},
+          {"cegnev", "CHAR(35)"},     {"irsz", "CHAR(5)"},        {"kerulet", "CHAR(5)"},     {"kedvezmeny", "INT"}},
+         {"ugyfel"},
+         {{"ixugyfel", {"ugyfel_nev"}},
+          {"ixtelefon", {"telefon"}},
+          {"ixkerulet", {"kerulet"}},
+          {"ixcim", {"cim"}},
+          {"ixkozterulet", {"kozterulet"}},
+          {"ixhazszam", {"hazszam"}},
+          {"ixemeletajto", {"emeletajto"}},
+          {"ixcsengonev", {"csengonev"}},
+          {"ixkedvezmeny", {"kedvezmeny"}},
+          {"ixugyfelkod", {"ugyfelkod"}},
+          {"idx_cegnev", {"cegnev"}}},
+         true});
     t.push_back({"cikkszam",
                  {{"cikkszam", "CHAR(10)"},
                   {"cikkszam_nev", "CHAR(30)"},
@@ -133,14 +119,11 @@ std::vector<SchemaTable> BuildTables()
                   {"berkoltseg", "INT"}},
                  {"beallit"},
                  {}});
-    t.push_back({"osszegzo",
-                 {{"osszegzo", "AUTOINC"},
-                  {"blokk", "CHAR(10)"},
-                  {"tipus", "CHAR(20)"},
-                  {"crendel", "FLOAT"},
-                  {"ossz", "FLOAT"}},
-                 {"osszegzo"},
-                 {}});
+    t.push_back(
+        {"osszegzo",
+         {{"osszegzo", "AUTOINC"}, {"blokk", "CHAR(10)"}, {"tipus", "CHAR(20)"}, {"crendel", "FLOAT"}, {"ossz", "FLOAT"}},
+         {"osszegzo"},
+         {}});
     t.push_back({"rendeles",
                  {{"rendeles", "AUTOINC"},
                   {"ssz", "INT"},
@@ -217,10 +200,7 @@ std::vector<SchemaTable> BuildTables()
                  {{"kategoria", "INT"}, {"kategoria_nev", "CHAR(20)"}},
                  {"kategoria"},
                  {{"idx_kategoria_nev", {"kategoria_nev"}}}});
-    t.push_back({"mert",
-                 {{"mert", "INT"}, {"mert_nev", "CHAR(20)"}},
-                 {"mert"},
-                 {{"idx_mert_nev", {"mert_nev"}}}});
+    t.push_back({"mert", {{"mert", "INT"}, {"mert_nev", "CHAR(20)"}}, {"mert"}, {{"idx_mert_nev", {"mert_nev"}}}});
     t.push_back({"mozgas_sorok",
                  {{"mozgas", "INT"}, {"sor", "INT"}, {"gyujto", "INT"}, {"db", "FLOAT"}, {"ar", "FLOAT"}},
                  {"mozgas", "sor"},
@@ -245,10 +225,7 @@ std::vector<SchemaTable> BuildTables()
                   {"idx_minkeszlet", {"minkeszlet"}},
                   {"idx_db", {"db"}},
                   {"idx_ar", {"ar"}}}});
-    t.push_back({"cikkgyujto",
-                 {{"cikkazon", "INT"}, {"gyujto", "INT"}, {"db", "FLOAT"}},
-                 {"cikkazon", "gyujto"},
-                 {}});
+    t.push_back({"cikkgyujto", {{"cikkazon", "INT"}, {"gyujto", "INT"}, {"db", "FLOAT"}}, {"cikkazon", "gyujto"}, {}});
     return t;
 }
 
@@ -376,9 +353,10 @@ const char* const kPhoneTriggers[] = {"mz_ugyfel_telefon1_uj", "mz_ugyfel_telefo
 // the row it replaces without the delete trigger).
 QString PhoneKeysInsert(const char* row)
 {
-    return QStringLiteral("DELETE FROM mz_ugyfel_telefon WHERE ugyfel = %1.ugyfel; "
-                          "INSERT OR REPLACE INTO mz_ugyfel_telefon (kulcs, ugyfel, egesz) "
-                          "SELECT key, %1.ugyfel, value FROM json_each(mz_telefon_kulcsok(%1.telefon));")
+    return QStringLiteral(
+               "DELETE FROM mz_ugyfel_telefon WHERE ugyfel = %1.ugyfel; "
+               "INSERT OR REPLACE INTO mz_ugyfel_telefon (kulcs, ugyfel, egesz) "
+               "SELECT key, %1.ugyfel, value FROM json_each(mz_telefon_kulcsok(%1.telefon));")
         .arg(QLatin1String(row));
 }
 
@@ -524,8 +502,9 @@ void CreateSchema(const QSqlDatabase& db, const NewFolderOptions& options)
     const bool logins = !options.adminName.isEmpty() && !options.demoData;
     {
         Query q(db);
-        q.setSql(QStringLiteral("INSERT INTO beallit (vanbelep,toroljelszo,lehetstorno,nevujsor,vanakcio,vanemil)\n"
-                                "VALUES (:vanbelep,:jelszo,'N','N','N','N');"));
+        q.setSql(
+            QStringLiteral("INSERT INTO beallit (vanbelep,toroljelszo,lehetstorno,nevujsor,vanakcio,vanemil)\n"
+                           "VALUES (:vanbelep,:jelszo,'N','N','N','N');"));
         q.bind(QStringLiteral("vanbelep"), logins ? QStringLiteral("I") : QStringLiteral("N"));
         q.bind(QStringLiteral("jelszo"),
                options.deletePassword.isEmpty() ? QVariant() : QVariant(HashPassword(options.deletePassword)));
@@ -534,8 +513,9 @@ void CreateSchema(const QSqlDatabase& db, const NewFolderOptions& options)
 
     if (!options.adminName.isEmpty()) {
         Query q(db);
-        q.setSql(QStringLiteral("INSERT INTO pwd (felhasznalo,jelszo,sa,forgvisszanez,nyomtathat,torzsadat)\n"
-                                "VALUES (:nev,:jelszo,:sa,'I','I','I');"));
+        q.setSql(
+            QStringLiteral("INSERT INTO pwd (felhasznalo,jelszo,sa,forgvisszanez,nyomtathat,torzsadat)\n"
+                           "VALUES (:nev,:jelszo,:sa,'I','I','I');"));
         q.bind(QStringLiteral("nev"), options.adminName);
         q.bind(QStringLiteral("jelszo"), HashPassword(options.adminPassword));
         q.bind(QStringLiteral("sa"), true);

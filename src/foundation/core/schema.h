@@ -40,10 +40,10 @@ QString CreateIndexStatement(const SchemaTable& table, const SchemaIndex& index)
 inline constexpr const char* kDefaultDeletePassword = "rozmar7";
 
 struct NewFolderOptions {
-    QString adminName;       // empty: no user, logins off
-    QString adminPassword;   // stored hashed
+    QString adminName;  // empty: no user, logins off
+    QString adminPassword;  // stored hashed
     QString deletePassword = QString::fromLatin1(kDefaultDeletePassword);  // stored hashed
-    bool demoData = false;   // a small believable data set, logins off
+    bool demoData = false;  // a small believable data set, logins off
 };
 
 // Creates morzsa.db in the folder (the folder is created when missing) with every table,

@@ -9,7 +9,9 @@ MorzsaServices& Services()
     return services;
 }
 
-ScopedServices::ScopedServices() : m_saved(Services()) {}
+ScopedServices::ScopedServices() : m_saved(Services())
+{
+}
 
 ScopedServices::~ScopedServices()
 {

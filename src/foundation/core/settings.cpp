@@ -244,9 +244,9 @@ bool OpenDatabase(QString* error)
         // later on a missing table, without naming the file.
         const QStringList missing = MissingProgramTables(db);
         if (!missing.isEmpty())
-            throw SqlError(QStringLiteral("Ez nem a Morzsa program adatbázisa (hiányzó táblák: %1):\r\n%2")
-                               .arg(missing.join(QStringLiteral(", ")),
-                                    QDir::toNativeSeparators(DatabaseFile(EngineFolder(db)))));
+            throw SqlError(
+                QStringLiteral("Ez nem a Morzsa program adatbázisa (hiányzó táblák: %1):\r\n%2")
+                    .arg(missing.join(QStringLiteral(", ")), QDir::toNativeSeparators(DatabaseFile(EngineFolder(db)))));
         // Held until the next folder is opened or the program ends; refused while the
         // maintenance program has the folder, before this desk writes anything to it.
         QString refusal;
@@ -302,7 +302,7 @@ void LoadSettingsRow()
     // A column an older table lacks reads as NULL, like an empty table.
     const auto field = [&](const char* name) {
         return hasRow && beallit.fieldIndex(QString::fromLatin1(name)) >= 0 ? beallit.value(QString::fromLatin1(name))
-                                                                              : QVariant();
+                                                                            : QVariant();
     };
     const auto flag = [&](const char* name) { return FieldText(field(name)) == QLatin1String("I"); };
     Beall.lehetstorno = flag("lehetstorno");

@@ -83,8 +83,7 @@ struct DatabaseEntry {
 };
 
 // Chooser: (names, entries, title) -> index or -1.
-using DatabaseChooser =
-    std::function<int(const QStringList& names, const QStringList& entries, const QString& title)>;
+using DatabaseChooser = std::function<int(const QStringList& names, const QStringList& entries, const QString& title)>;
 
 // Reads ConStr1..ConStr25 (gaps allowed).
 std::vector<DatabaseEntry> ReadDatabaseList(IniFile& ini);
@@ -105,8 +104,8 @@ bool OpenDatabase(QString* error = nullptr);
 // The deletion password a new folder starts with: AlapErtek/UjTorolJelszo of the settings
 // file, "rozmar7" when unset.
 QString NewFolderDeletePassword();
-void LoadShopIdentity();   // tulajdonos -> Beall.Tulaj*; all empty without a row
-void LoadSettingsRow();    // first beallit row -> Beall
+void LoadShopIdentity();  // tulajdonos -> Beall.Tulaj*; all empty without a row
+void LoadSettingsRow();  // first beallit row -> Beall
 // Settings file at the end of the run; the main window puts its geometry into
 // Beall.Screen* first. False when the file could not be written.
 bool SaveSettings();

@@ -65,9 +65,9 @@ QString TypeWord(FieldKind kind, const QString& declaration)
 }
 
 struct Change {
-    QString column;        // column whose declaration changes
-    QString declaration;   // new declaration
-    int width = 0;         // cut the values to this many characters (0: keep)
+    QString column;  // column whose declaration changes
+    QString declaration;  // new declaration
+    int width = 0;  // cut the values to this many characters (0: keep)
     bool dropAutoIncrement = false;
 };
 
@@ -86,8 +86,9 @@ void Rebuild(sqlite3* h, const sql::TableSchema& ts, const Change& change)
             createSql = q.text(0);
     }
     {
-        Stmt q(h, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE tbl_name=?1 AND type IN ('index','trigger') "
-                                 "AND sql IS NOT NULL ORDER BY rowid"));
+        Stmt q(h,
+               QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE tbl_name=?1 AND type IN ('index','trigger') "
+                              "AND sql IS NOT NULL ORDER BY rowid"));
         q.bind(1, ts.name);
         while (q.step()) {
             if (change.dropAutoIncrement && q.text(0) == QLatin1String("trigger") &&
@@ -147,7 +148,8 @@ void Rebuild(sqlite3* h, const sql::TableSchema& ts, const Change& change)
     try {
         engine::Exec(h, QStringLiteral("CREATE TABLE %1 (%2)").arg(QuoteName(temp), defs.join(QStringLiteral(", "))));
         engine::Exec(h, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-                            .arg(QuoteName(temp), names.join(QLatin1Char(',')), values.join(QLatin1Char(',')), QuoteName(ts.name)));
+                            .arg(QuoteName(temp), names.join(QLatin1Char(',')), values.join(QLatin1Char(',')),
+                                 QuoteName(ts.name)));
         engine::Exec(h, QStringLiteral("DROP TABLE %1").arg(QuoteName(ts.name)));
         engine::Exec(h, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QuoteName(temp), QuoteName(ts.name)));
         for (const QString& s : recreate)
@@ -183,7 +185,8 @@ QStringList Tables(const QSqlDatabase& db)
                              "AND substr(name,1,3) <> 'mz_'"));
     while (q.step())
         out << q.text(0);
-    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::sort(out.begin(), out.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return out;
 }
 
@@ -245,7 +248,8 @@ std::vector<IndexInfo> Indexes(const QSqlDatabase& db, const QString& table)
             if (col && col->kind == FieldKind::Text) {
                 anyText = true;
                 const QString coll = q.text(4).toUpper();
-                allCaseInsensitive = allCaseInsensitive && (coll == QLatin1String("HU_CI") || coll == QLatin1String("NOCASE"));
+                allCaseInsensitive =
+                    allCaseInsensitive && (coll == QLatin1String("HU_CI") || coll == QLatin1String("NOCASE"));
             }
         }
         info.caseInsensitive = anyText ? allCaseInsensitive : !info.descending;
@@ -260,7 +264,8 @@ void RenameColumn(const QSqlDatabase& db, const QString& table, const QString& f
     const auto ts = RequireTable(h, table);
     const auto& c = RequireColumn(*ts, from);
     engine::SchemaChange change(h);  // the checks name the column
-    engine::Exec(h, QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(QuoteName(ts->name), QuoteName(c.name), QuoteName(to)));
+    engine::Exec(h, QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+                        .arg(QuoteName(ts->name), QuoteName(c.name), QuoteName(to)));
     change.finish();
 }
 

@@ -120,12 +120,12 @@ bool IsNetworkFileSystem(qint64 statfsType)
 {
     // The magic numbers of linux/magic.h, written out: older headers lack some of them.
     static const quint32 kNetwork[] = {
-        0x6969,      // NFS
-        0x517B,      // SMB
+        0x6969,  // NFS
+        0x517B,  // SMB
         0xFF534D42,  // CIFS
         0xFE534D42,  // SMB2
         0x65735546,  // FUSE (sshfs and the like; a local FUSE file system loses nothing but speed)
-        0x564C,      // NCP
+        0x564C,  // NCP
         0x73757245,  // Coda
         0x5346414F,  // AFS
         0x6B414653,  // kAFS

@@ -24,8 +24,7 @@ QString DatabaseFile(const QString& folder);
 // once opened over the network (kSharedFolderMarker).
 // Without `create` a missing file is an error and nothing is created; a file that is not
 // a database is an error and is left untouched. Throws SqlError with the engine's message.
-QSqlDatabase OpenEngine(const QString& folder, const QString& connectionName = kConnectionName,
-                        bool create = false);
+QSqlDatabase OpenEngine(const QString& folder, const QString& connectionName = kConnectionName, bool create = false);
 
 // Whether a file system of this statfs() type is reached over the network (NFS, SMB/CIFS,
 // FUSE as sshfs uses it, ...).

@@ -221,8 +221,7 @@ struct Finalizer {
 bool ChangesRows(const QByteArray& sql)
 {
     const QByteArray head = sql.left(8).trimmed().toUpper();
-    return head.startsWith("INSERT") || head.startsWith("UPDATE") || head.startsWith("DELETE") ||
-           head.startsWith("REPLACE");
+    return head.startsWith("INSERT") || head.startsWith("UPDATE") || head.startsWith("DELETE") || head.startsWith("REPLACE");
 }
 
 const QString& SeveralStatements()
@@ -276,9 +275,13 @@ bool MoreFollows(sqlite3* h, const char* rest, const char* end)
 
 }  // namespace
 
-Query::Query(const QString& connectionName) : m_db(QSqlDatabase::database(connectionName, false)) {}
+Query::Query(const QString& connectionName) : m_db(QSqlDatabase::database(connectionName, false))
+{
+}
 
-Query::Query(const QSqlDatabase& db) : m_db(db) {}
+Query::Query(const QSqlDatabase& db) : m_db(db)
+{
+}
 
 Query::~Query() = default;
 

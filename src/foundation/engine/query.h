@@ -69,7 +69,7 @@ public:
     bool next();
     bool eof() const { return m_pos < 0 || m_pos >= rowCount(); }
     QVariant value(const QString& field) const;  // current row
-    QVariant value(int column) const;            // current row
+    QVariant value(int column) const;  // current row
 
 private:
     void run(bool keepRows);
@@ -84,8 +84,8 @@ private:
     // when read: a list of a hundred thousand customers is opened to show a screenful.
     struct Cell {
         qint64 number = 0;  // the integer, the bits of a double, or where the bytes start
-        int length = 0;     // bytes of text or blob
-        int type = 0;       // the engine's storage class
+        int length = 0;  // bytes of text or blob
+        int type = 0;  // the engine's storage class
     };
     std::vector<Cell> m_cells;  // row after row
     std::string m_bytes;

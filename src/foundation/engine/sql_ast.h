@@ -44,22 +44,22 @@ using ExprP = std::unique_ptr<Expr>;
 
 struct Expr {
     enum Kind {
-        Literal,   // lit, text
-        Column,    // qualifier, text
-        Param,     // text = name ("" for ?)
-        Unary,     // text = op, args[0]
-        Binary,    // text = op, args[0], args[1]; AND and OR: all the operands of a chain
-        Between,   // args: operand, low, high; negated
-        In,        // args[0] operand, args[1..] list, or select; negated
-        Like,      // args: operand, pattern [, escape]; negated
-        IsNull,    // args[0]; negated = IS NOT NULL
-        Func,      // text = name, args, star, distinct, filter, over; qualifier = EXTRACT field / TRIM side
-        Cast,      // args[0], text = target type as written
-        Case,      // [base] (when, then)* [else]
+        Literal,  // lit, text
+        Column,  // qualifier, text
+        Param,  // text = name ("" for ?)
+        Unary,  // text = op, args[0]
+        Binary,  // text = op, args[0], args[1]; AND and OR: all the operands of a chain
+        Between,  // args: operand, low, high; negated
+        In,  // args[0] operand, args[1..] list, or select; negated
+        Like,  // args: operand, pattern [, escape]; negated
+        IsNull,  // args[0]; negated = IS NOT NULL
+        Func,  // text = name, args, star, distinct, filter, over; qualifier = EXTRACT field / TRIM side
+        Cast,  // args[0], text = target type as written
+        Case,  // [base] (when, then)* [else]
         Subquery,  // select
-        Exists,    // select; negated
-        Paren,     // args[0]
-        Concat,    // produced by the translator: args joined, NULL as empty text
+        Exists,  // select; negated
+        Paren,  // args[0]
+        Concat,  // produced by the translator: args joined, NULL as empty text
     };
     enum LitKind { LitString, LitNumber, LitNull, LitTrue, LitFalse, LitKeyword };
 
@@ -75,7 +75,7 @@ struct Expr {
     bool hasElse = false;
     std::vector<ExprP> args;
     std::unique_ptr<Select> select;
-    ExprP filter;                  // f(...) FILTER (WHERE filter)
+    ExprP filter;  // f(...) FILTER (WHERE filter)
     std::unique_ptr<Window> over;  // f(...) OVER ...
     int begin = -1;  // source span
     int end = -1;
@@ -83,12 +83,12 @@ struct Expr {
 
     // Filled by the translator.
     FieldKind type = FieldKind::Unknown;
-    int width = 0;           // CAST(... AS CHAR(n)): n
+    int width = 0;  // CAST(... AS CHAR(n)): n
     bool selective = false;  // a condition that few rows meet (a search for text anywhere)
 };
 
 struct SelectItem {
-    ExprP expr;     // null for * and t.*
+    ExprP expr;  // null for * and t.*
     QString alias;
     bool star = false;
     QString starTable;  // t of t.*
@@ -113,7 +113,7 @@ struct OrderItem {
     ExprP expr;
     QString collate;  // written or added by the translator
     QString direction;  // "", "ASC", "DESC"
-    QString nulls;      // "", "NULLS FIRST", "NULLS LAST"
+    QString nulls;  // "", "NULLS FIRST", "NULLS LAST"
 };
 
 struct FrameBound {
@@ -123,14 +123,14 @@ struct FrameBound {
 
 // OVER (...) of a window function, or a definition of the WINDOW clause.
 struct Window {
-    QString name;       // OVER name, or the window this one builds on
+    QString name;  // OVER name, or the window this one builds on
     bool bare = false;  // OVER name, without parentheses
     std::vector<ExprP> partitionBy;
     std::vector<OrderItem> orderBy;
     QString frameUnit;  // "", "ROWS", "RANGE", "GROUPS"
     FrameBound start;
-    FrameBound end;     // kind empty: a frame without BETWEEN
-    QString exclude;    // "", "NO OTHERS", "CURRENT ROW", "GROUP", "TIES"
+    FrameBound end;  // kind empty: a frame without BETWEEN
+    QString exclude;  // "", "NO OTHERS", "CURRENT ROW", "GROUP", "TIES"
 };
 
 struct Select {
@@ -152,8 +152,8 @@ struct Select {
 
 struct ColumnDef {
     QString name;
-    QString type;          // as written, upper case: "CHAR(25)", "INT", "AUTOINC"
-    QString constraints;   // the rest of the definition, as tokens
+    QString type;  // as written, upper case: "CHAR(25)", "INT", "AUTOINC"
+    QString constraints;  // the rest of the definition, as tokens
     bool primaryKey = false;
 };
 
@@ -167,8 +167,8 @@ struct AlterAction {
     enum Kind { Add, Drop, RenameColumn, RenameTable };
     Kind kind = Add;
     ColumnDef column;  // Add
-    QString name;      // Drop, RenameColumn (old), RenameTable (new)
-    QString newName;   // RenameColumn
+    QString name;  // Drop, RenameColumn (old), RenameTable (new)
+    QString newName;  // RenameColumn
 };
 
 struct Statement {
@@ -180,7 +180,7 @@ struct Statement {
     bool defaultValues = false;  // INSERT ... DEFAULT VALUES
     QString table;
     QString alias;
-    QStringList columns;                     // Insert
+    QStringList columns;  // Insert
     std::vector<std::vector<ExprP>> values;  // Insert ... VALUES
     std::vector<std::pair<QString, ExprP>> sets;  // Update
     ExprP where;

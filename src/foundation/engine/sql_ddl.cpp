@@ -15,8 +15,9 @@ QString Translator::autoIncTrigger(const QString& t, const QString& c) const
 {
     const QString tn = QuoteName(t);
     const QString cn = QuoteName(c);
-    return QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL BEGIN "
-                          "UPDATE %2 SET %3 = (SELECT IFNULL(MAX(%3),0)+1 FROM %2) WHERE rowid = NEW.rowid; END")
+    return QStringLiteral(
+               "CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL BEGIN "
+               "UPDATE %2 SET %3 = (SELECT IFNULL(MAX(%3),0)+1 FROM %2) WHERE rowid = NEW.rowid; END")
         .arg(QuoteName(AutoIncTriggerName(t, c)), tn, cn);
 }
 
@@ -28,7 +29,8 @@ QString Translator::columnDefinition(const ColumnDef& c, bool wholeKey, QStringL
     if (c.type == QLatin1String("AUTOINC")) {
         if (wholeKey)
             return def + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT") +
-                   (WithoutPrimaryKey(c.constraints).isEmpty() ? QString() : QLatin1Char(' ') + WithoutPrimaryKey(c.constraints));
+                   (WithoutPrimaryKey(c.constraints).isEmpty() ? QString()
+                                                               : QLatin1Char(' ') + WithoutPrimaryKey(c.constraints));
         *triggers << autoIncTrigger(tableName, c.name);
     }
     if (!c.type.isEmpty())
@@ -85,8 +87,8 @@ void Translator::createIndex(Statement& st)
     const QString stored = StoredIndexName(schema ? schema->name : st.table, st.index);
     add(QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
             .arg(st.unique ? QStringLiteral("UNIQUE ") : QString(),
-                 st.ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), QuoteName(stored),
-                 QuoteName(st.table), cols.join(QStringLiteral(", "))));
+                 st.ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString(), QuoteName(stored), QuoteName(st.table),
+                 cols.join(QStringLiteral(", "))));
 }
 
 void Translator::dropIndex(Statement& st)

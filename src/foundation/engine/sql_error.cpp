@@ -18,7 +18,10 @@ QString Shown(const QString& message, int code)
 }  // namespace
 
 SqlError::SqlError(const QString& message, const QString& statement, int code)
-    : std::runtime_error(Shown(message, code).toStdString()), m_message(message), m_statement(statement), m_code(code & 0xff)
+    : std::runtime_error(Shown(message, code).toStdString()),
+      m_message(message),
+      m_statement(statement),
+      m_code(code & 0xff)
 {
 }
 

@@ -16,7 +16,7 @@ public:
     QString engineMessage() const { return m_message; }
     QString statement() const { return m_statement; }
     int code() const { return m_code; }  // the engine's primary result code; 0 when none
-    bool busy() const;                   // another connection holds the lock
+    bool busy() const;  // another connection holds the lock
 
 private:
     QString m_message;

@@ -104,8 +104,7 @@ std::vector<Token> Tokenize(const QString& s)
             add(Token::Word, s.mid(begin, i - begin), begin, i);
             continue;
         }
-        if ((c == QLatin1Char(':') || c == QLatin1Char('@') || c == QLatin1Char('$')) && i + 1 < n &&
-            IsWordChar(s[i + 1])) {
+        if ((c == QLatin1Char(':') || c == QLatin1Char('@') || c == QLatin1Char('$')) && i + 1 < n && IsWordChar(s[i + 1])) {
             ++i;
             while (i < n && IsWordChar(s[i]))
                 ++i;
@@ -175,13 +174,12 @@ const QSet<QString>& Reserved()
 {
     static const QSet<QString> words = [] {
         QSet<QString> w;
-        for (const char* k : {"FROM",   "WHERE",    "GROUP",   "HAVING",    "ORDER",  "UNION",   "EXCEPT", "INTERSECT",
-                              "LIMIT",  "OFFSET",   "ON",      "USING",     "JOIN",   "INNER",   "LEFT",   "RIGHT",
-                              "FULL",   "CROSS",    "NATURAL", "OUTER",     "AS",     "AND",     "OR",     "NOT",
-                              "SET",    "VALUES",   "SELECT",  "INTO",      "WHEN",   "THEN",    "ELSE",   "END",
-                              "ASC",    "DESC",     "COLLATE", "BETWEEN",   "LIKE",   "GLOB",    "IN",     "IS",
-                              "NULL",   "ESCAPE",   "BY",      "CASE",      "ISNULL", "NOTNULL", "NULLS",  "ALL",
-                              "DISTINCT", "EXISTS", "WINDOW"})
+        for (const char* k : {"FROM",    "WHERE", "GROUP", "HAVING",   "ORDER",  "UNION",  "EXCEPT", "INTERSECT", "LIMIT",
+                              "OFFSET",  "ON",    "USING", "JOIN",     "INNER",  "LEFT",   "RIGHT",  "FULL",      "CROSS",
+                              "NATURAL", "OUTER", "AS",    "AND",      "OR",     "NOT",    "SET",    "VALUES",    "SELECT",
+                              "INTO",    "WHEN",  "THEN",  "ELSE",     "END",    "ASC",    "DESC",   "COLLATE",   "BETWEEN",
+                              "LIKE",    "GLOB",  "IN",    "IS",       "NULL",   "ESCAPE", "BY",     "CASE",      "ISNULL",
+                              "NOTNULL", "NULLS", "ALL",   "DISTINCT", "EXISTS", "WINDOW"})
             w.insert(QString::fromLatin1(k));
         return w;
     }();
@@ -237,8 +235,8 @@ private:
 
     [[noreturn]] static void tooDeep()
     {
-        throw ParseError{
-            QStringLiteral("Az utasítás túl mélyen egymásba ágyazott (legfeljebb %1 szint).").arg(kMaxNesting), true};
+        throw ParseError{QStringLiteral("Az utasítás túl mélyen egymásba ágyazott (legfeljebb %1 szint).").arg(kMaxNesting),
+                         true};
     }
 
     // One level of recursion for the time of a call: the text "((((((1))))))" nests before
@@ -811,8 +809,11 @@ private:
     // The operators that bind tighter than comparisons, loosest first.
     static int OperatorLevel(const Token& t)
     {
-        static const char* const kLevels[][4] = {
-            {"<", "<=", ">", ">="}, {"&", "|", "<<", ">>"}, {"+", "-"}, {"*", "/", "%"}, {"||"}};
+        static const char* const kLevels[][4] = {{"<", "<=", ">", ">="},
+                                                 {"&", "|", "<<", ">>"},
+                                                 {"+", "-"},
+                                                 {"*", "/", "%"},
+                                                 {"||"}};
         if (t.kind != Token::Symbol)
             return -1;
         for (int level = 0; level < 5; ++level)
@@ -1229,9 +1230,9 @@ private:
     {
         ColumnDef c;
         c.name = name();
-        if (!peek().sym(",") && !peek().sym(")") && peek().kind == Token::Word && !Reserved().contains(peek().text.toUpper()) &&
-            !peek().is("PRIMARY") && !peek().is("DEFAULT") && !peek().is("UNIQUE") && !peek().is("CHECK") &&
-            !peek().is("REFERENCES") && !peek().is("CONSTRAINT"))
+        if (!peek().sym(",") && !peek().sym(")") && peek().kind == Token::Word &&
+            !Reserved().contains(peek().text.toUpper()) && !peek().is("PRIMARY") && !peek().is("DEFAULT") &&
+            !peek().is("UNIQUE") && !peek().is("CHECK") && !peek().is("REFERENCES") && !peek().is("CONSTRAINT"))
             c.type = typeName();
         c.constraints = rawUntilListEnd(&c.primaryKey);
         return c;

@@ -244,9 +244,9 @@ FieldKind Translator::expr(ExprP& p, const Scope* sc)
     }
     const FieldKind l = expr(e.args[0], sc);
     const FieldKind r = expr(e.args[1], sc);
-    if (op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("!=") ||
-        op == QLatin1String("<") || op == QLatin1String("<=") || op == QLatin1String(">") ||
-        op == QLatin1String(">=") || op == QLatin1String("IS") || op == QLatin1String("IS NOT")) {
+    if (op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("!=") || op == QLatin1String("<") ||
+        op == QLatin1String("<=") || op == QLatin1String(">") || op == QLatin1String(">=") || op == QLatin1String("IS") ||
+        op == QLatin1String("IS NOT")) {
         coerce(e.args[1], l);
         coerce(e.args[0], r);
         return FieldKind::Boolean;
@@ -424,8 +424,7 @@ void Translator::select(Select& s, const Scope* parent, std::vector<OutputColumn
         const SelectItem& it = s.items[i];
         if (!it.star) {
             OutputColumn o;
-            o.kind = itemTypes[i] == FieldKind::AutoInc && it.expr->kind != Expr::Column ? FieldKind::Integer
-                                                                                         : itemTypes[i];
+            o.kind = itemTypes[i] == FieldKind::AutoInc && it.expr->kind != Expr::Column ? FieldKind::Integer : itemTypes[i];
             if (!it.alias.isEmpty())
                 o.name = it.alias;
             else if (it.expr->kind != Expr::Column)
@@ -555,9 +554,9 @@ void Translator::insert(Statement& st)
                 write(st.select->items[i].expr, targets[i]);
     }
 
-    QString s = (st.conflict.isEmpty() ? QStringLiteral("INSERT INTO ")
-                                       : QStringLiteral("INSERT OR %1 INTO ").arg(st.conflict)) +
-                QuoteName(st.table);
+    QString s =
+        (st.conflict.isEmpty() ? QStringLiteral("INSERT INTO ") : QStringLiteral("INSERT OR %1 INTO ").arg(st.conflict)) +
+        QuoteName(st.table);
     if (!st.columns.isEmpty()) {
         QStringList names;
         for (const QString& c : st.columns)
@@ -594,8 +593,8 @@ void Translator::update(Statement& st)
     }
     if (st.where)
         expr(st.where, &sc);
-    QString s = QStringLiteral("UPDATE ") +
-                (st.conflict.isEmpty() ? QString() : QStringLiteral("OR %1 ").arg(st.conflict)) + QuoteName(st.table);
+    QString s = QStringLiteral("UPDATE ") + (st.conflict.isEmpty() ? QString() : QStringLiteral("OR %1 ").arg(st.conflict)) +
+                QuoteName(st.table);
     if (!st.alias.isEmpty())
         s += QStringLiteral(" AS ") + QuoteName(st.alias);
     s += QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));

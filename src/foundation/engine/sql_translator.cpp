@@ -21,10 +21,11 @@ Translation Translator::run()
         // Only the engine's own commands, which hold no values of the dialect, run as written.
         static const QRegularExpression word(QStringLiteral("^\\s*(\\w*)"));
         const QString first = word.match(m_text).captured(1).toUpper();
-        static const QStringList engineCommands = {
-            QStringLiteral("PRAGMA"),    QStringLiteral("BEGIN"),   QStringLiteral("COMMIT"),
-            QStringLiteral("ROLLBACK"),  QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE"),
-            QStringLiteral("VACUUM"),    QStringLiteral("ANALYZE"), QStringLiteral("REINDEX")};
+        static const QStringList engineCommands = {QStringLiteral("PRAGMA"),    QStringLiteral("BEGIN"),
+                                                   QStringLiteral("COMMIT"),    QStringLiteral("ROLLBACK"),
+                                                   QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE"),
+                                                   QStringLiteral("VACUUM"),    QStringLiteral("ANALYZE"),
+                                                   QStringLiteral("REINDEX")};
         if (!engineCommands.contains(first) || !st->explain.isEmpty()) {
             // CREATE VIEW, DROP TRIGGER: the kind of thing is in the second word.
             const bool twoWords = first == QLatin1String("CREATE") || first == QLatin1String("DROP");
@@ -68,8 +69,7 @@ Translation Translator::run()
         break;
     case Statement::DropTable:
         m_out.changesSchema = true;
-        add(QStringLiteral("DROP TABLE %1%2").arg(st->ifExists ? QStringLiteral("IF EXISTS ") : QString(),
-                                                   QuoteName(st->table)));
+        add(QStringLiteral("DROP TABLE %1%2").arg(st->ifExists ? QStringLiteral("IF EXISTS ") : QString(), QuoteName(st->table)));
         break;
     case Statement::DropIndex:
         dropIndex(*st);

@@ -18,13 +18,13 @@ struct TableSchema {
         QString name;
         QString declaration;  // as stored: "CHAR(10)", "INTEGER" for AUTOINC
         FieldKind kind = FieldKind::Unknown;
-        int width = 0;        // CHAR(n)
-        int primaryKey = 0;   // position in the primary key, from 1; 0 = not in it
+        int width = 0;  // CHAR(n)
+        int primaryKey = 0;  // position in the primary key, from 1; 0 = not in it
         bool notNull = false;
         QString defaultValue;
     };
     struct Index {
-        QString name;        // as the table knows it: "idx_ar"
+        QString name;  // as the table knows it: "idx_ar"
         QString storedName;  // as the engine knows it: "cikkszam.idx_ar"
         QStringList columns;
     };
@@ -50,9 +50,9 @@ struct OutputColumn {
 struct Translation {
     std::vector<QByteArray> statements;  // UTF-8, run in order and as one
     bool changesSchema = false;
-    QHash<QString, FieldKind> params;    // lower-case name: type of what the parameter meets
-    std::vector<OutputColumn> outputs;   // result columns, when the schema tells them
-    QString error;                       // the statement cannot run: why
+    QHash<QString, FieldKind> params;  // lower-case name: type of what the parameter meets
+    std::vector<OutputColumn> outputs;  // result columns, when the schema tells them
+    QString error;  // the statement cannot run: why
 };
 
 Translation Translate(const QString& statement, const SchemaLookup& schema);

@@ -94,8 +94,7 @@ CaseTable BuildCaseTable(bool upper)
         UChar src[1] = {UChar(c)};
         UChar dst[8];
         UErrorCode status = U_ZERO_ERROR;
-        const int32_t len = upper ? u_strToUpper(dst, 8, src, 1, "hu", &status)
-                                  : u_strToLower(dst, 8, src, 1, "hu", &status);
+        const int32_t len = upper ? u_strToUpper(dst, 8, src, 1, "hu", &status) : u_strToLower(dst, 8, src, 1, "hu", &status);
         t.map[size_t(c)] = (U_SUCCESS(status) && len == 1 && dst[0] < 0x800) ? int16_t(dst[0]) : int16_t(-1);
     }
     if (!upper)
@@ -240,7 +239,7 @@ int NextChar(const unsigned char* s, int i, int n)
 // 'text'; anything else goes through the general matcher.
 struct Pattern {
     enum Shape { General, Contains, Prefix, Exact } shape = General;
-    int begin = 0;   // the literal text inside the pattern
+    int begin = 0;  // the literal text inside the pattern
     int length = 0;
 };
 
@@ -360,7 +359,8 @@ public:
         const int32_t cap = n * 3 + 4;
         m_heap = static_cast<char*>(sqlite3_malloc(cap));
         UErrorCode status = U_ZERO_ERROR;
-        const int32_t len = cm && m_heap ? ucasemap_utf8ToUpper(cm, m_heap, cap, reinterpret_cast<const char*>(s), n, &status) : -1;
+        const int32_t len =
+            cm && m_heap ? ucasemap_utf8ToUpper(cm, m_heap, cap, reinterpret_cast<const char*>(s), n, &status) : -1;
         if (len >= 0 && U_SUCCESS(status)) {
             m_data = reinterpret_cast<const unsigned char*>(m_heap);
             m_length = len;
@@ -655,8 +655,8 @@ void TypeCheckFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         const int kept = CutToChars(s, n, 40);
         shown = "'" + std::string(reinterpret_cast<const char*>(s), size_t(kept)) + (kept < n ? "…'" : "'");
     }
-    const std::string message = wrong + ": " + shown + " (" +
-                                std::string(label ? reinterpret_cast<const char*>(label) : "", size_t(ln)) + " mező)";
+    const std::string message =
+        wrong + ": " + shown + " (" + std::string(label ? reinterpret_cast<const char*>(label) : "", size_t(ln)) + " mező)";
     sqlite3_result_error(ctx, message.c_str(), int(message.size()));
     sqlite3_result_error_code(ctx, SQLITE_CONSTRAINT);
 }

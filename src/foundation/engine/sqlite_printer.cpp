@@ -103,8 +103,8 @@ QString Translator::searchCall(const Expr& e) const
         escape = e;
         pattern = p.text;
         const Expr& v = *t->args[0];
-        if (v.kind == Expr::Func && v.text.compare(QLatin1String("UPPER"), Qt::CaseInsensitive) == 0 &&
-            v.args.size() == 1 && v.collate.isEmpty())
+        if (v.kind == Expr::Func && v.text.compare(QLatin1String("UPPER"), Qt::CaseInsensitive) == 0 && v.args.size() == 1 &&
+            v.collate.isEmpty())
             args << QStringLiteral("-1") << print(*v.args[0], 0);
         else if (v.kind == Expr::Cast && v.width > 0 && v.collate.isEmpty())
             args << QString::number(v.width) << print(*v.args[0], 0);
@@ -311,15 +311,15 @@ void Translator::concatParts(const Expr& e, QStringList* parts) const
         if (e.negated)
             return QStringLiteral("NOT ") + s;
     } else if (e.text == QLatin1String("LIKE") && e.args.size() == 2 && value.kind == Expr::Func &&
-        value.text.compare(QLatin1String("UPPER"), Qt::CaseInsensitive) == 0 && value.args.size() == 1 &&
-        value.collate.isEmpty()) {
+               value.text.compare(QLatin1String("UPPER"), Qt::CaseInsensitive) == 0 && value.args.size() == 1 &&
+               value.collate.isEmpty()) {
         // The search of every list: UPPER(col) LIKE '%...%'.
         s = QStringLiteral("mz_upper_like(%1, %2)").arg(print(pattern, 0), print(*value.args[0], 0));
         if (e.negated)
             return QStringLiteral("NOT ") + s;
     } else {
-        s = print(value, 5) + (e.negated ? QStringLiteral(" NOT ") : QStringLiteral(" ")) + e.text +
-            QLatin1Char(' ') + print(pattern, 5);
+        s = print(value, 5) + (e.negated ? QStringLiteral(" NOT ") : QStringLiteral(" ")) + e.text + QLatin1Char(' ') +
+            print(pattern, 5);
         if (e.args.size() > 2)
             s += QStringLiteral(" ESCAPE ") + print(*e.args[2], 5);
         if (e.negated)
@@ -384,10 +384,10 @@ QString Translator::printWindow(const Window& w) const
         const auto bound = [this](const FrameBound& b) {
             return b.offset ? print(*b.offset, 0) + QLatin1Char(' ') + b.kind : b.kind;
         };
-        QString f = w.frameUnit + QLatin1Char(' ') +
-                    (w.end.kind.isEmpty() ? bound(w.start)
-                                          : QStringLiteral("BETWEEN ") + bound(w.start) + QStringLiteral(" AND ") +
-                                                bound(w.end));
+        QString f =
+            w.frameUnit + QLatin1Char(' ') +
+            (w.end.kind.isEmpty() ? bound(w.start)
+                                  : QStringLiteral("BETWEEN ") + bound(w.start) + QStringLiteral(" AND ") + bound(w.end));
         if (!w.exclude.isEmpty())
             f += QStringLiteral(" EXCLUDE ") + w.exclude;
         parts << f;
@@ -402,8 +402,7 @@ QString Translator::printCall(const Expr& e) const
     for (const ExprP& a : e.args)
         args << print(*a, 0);
     if (f == QLatin1String("EXTRACT"))
-        return QStringLiteral("CAST(strftime('%1',%2) AS INTEGER)")
-            .arg(QLatin1String(StrftimeField(e.qualifier)), args.value(0));
+        return QStringLiteral("CAST(strftime('%1',%2) AS INTEGER)").arg(QLatin1String(StrftimeField(e.qualifier)), args.value(0));
     if (f == QLatin1String("SUBSTRING"))
         return QStringLiteral("substr(") + args.join(QLatin1Char(',')) + QLatin1Char(')');
     if (f == QLatin1String("TRIM") && !e.qualifier.isEmpty()) {
@@ -435,8 +434,8 @@ QString Translator::printTableRef(const TableRef& r) const
         else
             items << print(*it.expr, 0) + (it.alias.isEmpty() ? QString() : QStringLiteral(" AS ") + QuoteName(it.alias));
     }
-    QString out = QStringLiteral("SELECT ") + (s.distinct ? QStringLiteral("DISTINCT ") : QString()) +
-                  items.join(QStringLiteral(", "));
+    QString out =
+        QStringLiteral("SELECT ") + (s.distinct ? QStringLiteral("DISTINCT ") : QString()) + items.join(QStringLiteral(", "));
     if (s.hasFrom) {
         out += QStringLiteral(" FROM ") + printTableRef(s.from);
         for (const JoinClause& j : s.joins) {

@@ -98,7 +98,8 @@ QStringList TypeCheckTriggers(const sql::TableSchema& table)
         if (type.isEmpty())
             continue;
         const QString col = sql::QuoteName(c.name);
-        const QString check = QStringLiteral("mz_typecheck(%1,'%2',NEW.%3)").arg(Literal(table.name + QLatin1Char('.') + c.name), type, col);
+        const QString check =
+            QStringLiteral("mz_typecheck(%1,'%2',NEW.%3)").arg(Literal(table.name + QLatin1Char('.') + c.name), type, col);
         columns << col;
         onInsert << check;
         // A value stored before the checks stays readable and may stay as it is.
@@ -124,7 +125,8 @@ void EnsureTypeChecks(sqlite3* db, const QString& table)
     QStringList present;
     QStringList presentNames;
     {
-        Stmt q(db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='trigger' AND tbl_name = ?1 COLLATE NOCASE"));
+        Stmt q(db,
+               QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='trigger' AND tbl_name = ?1 COLLATE NOCASE"));
         q.bind(1, ts->name);
         while (q.step()) {
             if (!IsTypeCheckTrigger(q.text(0)))

@@ -31,8 +31,7 @@ QFont ToQFont(const ReportFont& font)
 }
 
 namespace {
-ReportElement& Add(ReportBand& band, ElementKind kind, const QString& name, const QRectF& rect,
-                   const QString& text)
+ReportElement& Add(ReportBand& band, ElementKind kind, const QString& name, const QRectF& rect, const QString& text)
 {
     ReportElement e;
     e.kind = kind;
@@ -49,8 +48,7 @@ ReportElement& ReportBand::addLabel(const QString& name, const QRectF& mm, const
     return Add(*this, ElementKind::Label, name, mm, caption);
 }
 
-ReportElement& ReportBand::addField(const QString& name, const QRectF& mm, const QString& column,
-                                    const QString& format)
+ReportElement& ReportBand::addField(const QString& name, const QRectF& mm, const QString& column, const QString& format)
 {
     return Add(*this, ElementKind::Field, name, mm, column).setFormat(format);
 }
@@ -147,11 +145,8 @@ void AddReportFooter(ReportDefinition& report, const QString& identifier, double
     const double top = band.height;
     const double half = width / 2;
     band.addStamp(QStringLiteral("qrFooterStamp"), QRectF(0, top, half, row)).setFont(courier);
-    band.addLabel(QStringLiteral("qrFooterId"), QRectF(half, top, width - half, row), identifier)
-        .setFont(courier)
-        .alignRight();
-    band.addLabel(QStringLiteral("qrFooterVersion"), QRectF(0, top + row, half, row),
-                  QString::fromLatin1(kVersionBanner))
+    band.addLabel(QStringLiteral("qrFooterId"), QRectF(half, top, width - half, row), identifier).setFont(courier).alignRight();
+    band.addLabel(QStringLiteral("qrFooterVersion"), QRectF(0, top + row, half, row), QString::fromLatin1(kVersionBanner))
         .setFont(courier);
     band.addLabel(QStringLiteral("qrFooterMaker"), QRectF(half, top + row, width - half, row), MakerAddress())
         .setFont(courier)

@@ -32,41 +32,74 @@ QString MapFontFamily(const QString& family);
 QFont ToQFont(const ReportFont& font);
 
 enum class ElementKind {
-    Label,       // fixed caption, settable before running
-    Field,       // a column of the data, with a display format
+    Label,  // fixed caption, settable before running
+    Field,  // a column of the data, with a display format
     Expression,  // an expression text (report_expression.h)
-    Stamp,       // date and time of printing
-    Line,        // from the element's top left to its bottom right corner
-    Frame,       // framed rectangle
+    Stamp,  // date and time of printing
+    Line,  // from the element's top left to its bottom right corner
+    Frame,  // framed rectangle
     Image
 };
 
 struct ReportElement {
     ElementKind kind = ElementKind::Label;
     QString name;  // found by this name for captions and the per-detail hook
-    QRectF rect;   // millimetres inside the band
+    QRectF rect;  // millimetres inside the band
     // Label: caption. Field: column ("kassza" or "TblTulaj.tulajdonos"). Expression: text.
     QString text;
     // Field/Expression/Stamp: display format ("yyyy.mm.dd", "hh:mm", "00000", "### ### ##0").
     QString format;
     std::optional<ReportFont> font;  // the report's font when unset
     Qt::Alignment alignment = Qt::AlignLeft;
-    bool wordWrap = false;     // breaks into lines at the element's width
+    bool wordWrap = false;  // breaks into lines at the element's width
     bool autoStretch = false;  // grows (and its band) to show every line
-    bool framed = false;       // a frame around a text element
+    bool framed = false;  // a frame around a text element
     bool visible = true;
     double penWidth = 0.2;  // lines and frames, millimetres
     QImage image;
 
-    ReportElement& setFont(const ReportFont& f) { font = f; return *this; }
-    ReportElement& setFormat(const QString& f) { format = f; return *this; }
-    ReportElement& setAlignment(Qt::Alignment a) { alignment = a; return *this; }
-    ReportElement& alignRight() { alignment = Qt::AlignRight; return *this; }
-    ReportElement& alignCenter() { alignment = Qt::AlignHCenter; return *this; }
+    ReportElement& setFont(const ReportFont& f)
+    {
+        font = f;
+        return *this;
+    }
+    ReportElement& setFormat(const QString& f)
+    {
+        format = f;
+        return *this;
+    }
+    ReportElement& setAlignment(Qt::Alignment a)
+    {
+        alignment = a;
+        return *this;
+    }
+    ReportElement& alignRight()
+    {
+        alignment = Qt::AlignRight;
+        return *this;
+    }
+    ReportElement& alignCenter()
+    {
+        alignment = Qt::AlignHCenter;
+        return *this;
+    }
     // Word wrap with automatic stretching, the usual pair.
-    ReportElement& setWrap(bool on = true) { wordWrap = on; autoStretch = on; return *this; }
-    ReportElement& setFramed(bool on = true) { framed = on; return *this; }
-    ReportElement& setVisible(bool on) { visible = on; return *this; }
+    ReportElement& setWrap(bool on = true)
+    {
+        wordWrap = on;
+        autoStretch = on;
+        return *this;
+    }
+    ReportElement& setFramed(bool on = true)
+    {
+        framed = on;
+        return *this;
+    }
+    ReportElement& setVisible(bool on)
+    {
+        visible = on;
+        return *this;
+    }
 };
 
 enum class BandKind { PageHeader, Title, ColumnHeader, GroupHeader, Detail, GroupFooter, Summary };
@@ -85,8 +118,7 @@ struct ReportBand {
     std::deque<ReportElement> elements;
 
     ReportElement& addLabel(const QString& name, const QRectF& mm, const QString& caption);
-    ReportElement& addField(const QString& name, const QRectF& mm, const QString& column,
-                            const QString& format = QString());
+    ReportElement& addField(const QString& name, const QRectF& mm, const QString& column, const QString& format = QString());
     ReportElement& addExpression(const QString& name, const QRectF& mm, const QString& expression);
     ReportElement& addStamp(const QString& name, const QRectF& mm, const QString& format = QString());
     ReportElement& addLine(const QString& name, const QPointF& from, const QPointF& to);
@@ -106,7 +138,7 @@ struct ReportGroup {
 };
 
 struct ReportPageSetup {
-    double width = 0;   // millimetres; 0 (either) takes the printer's paper
+    double width = 0;  // millimetres; 0 (either) takes the printer's paper
     double length = 0;
     double leftMargin = 0;
     double topMargin = 0;

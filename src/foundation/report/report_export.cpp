@@ -7,8 +7,7 @@
 #include "foundation/report/report_layout.h"
 #include "foundation/report/report_source.h"
 
-bool ExportDelimited(const ReportSource& source, const QString& path, QChar delimiter, QChar quote,
-                     QString* error, bool header)
+bool ExportDelimited(const ReportSource& source, const QString& path, QChar delimiter, QChar quote, QString* error, bool header)
 {
     const QString q = quote.isNull() ? QString() : QString(quote);
     const QStringList fields = source.fieldNames();

@@ -9,5 +9,5 @@ class ReportSource;
 // Every field, the last one too, is enclosed in `quote` (a null QChar: none) and
 // followed by the delimiter. Values are the plain text of the field, without display format;
 // a delimiter or quote inside a value is written as it is.
-bool ExportDelimited(const ReportSource& source, const QString& path, QChar delimiter, QChar quote,
-                     QString* error, bool header = true);
+bool ExportDelimited(const ReportSource& source, const QString& path, QChar delimiter, QChar quote, QString* error,
+                     bool header = true);

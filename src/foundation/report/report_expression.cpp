@@ -86,9 +86,8 @@ private:
     bool report(QString* error)
     {
         if (error)
-            *error = QStringLiteral("Hibás kifejezés a(z) %1. karakternél (%2): %3")
-                         .arg(m_errorPos + 1)
-                         .arg(m_errorText, m_src);
+            *error =
+                QStringLiteral("Hibás kifejezés a(z) %1. karakternél (%2): %3").arg(m_errorPos + 1).arg(m_errorText, m_src);
         return false;
     }
 
@@ -104,17 +103,27 @@ private:
     static QString tokenText(const Token& t)
     {
         switch (t.kind) {
-        case Tok::End: return QStringLiteral("a kifejezés vége");
-        case Tok::Text: return QLatin1Char('\'') + t.text + QLatin1Char('\'');
+        case Tok::End:
+            return QStringLiteral("a kifejezés vége");
+        case Tok::Text:
+            return QLatin1Char('\'') + t.text + QLatin1Char('\'');
         case Tok::Number:
-        case Tok::Name: return t.text;
-        case Tok::Plus: return QStringLiteral("+");
-        case Tok::Minus: return QStringLiteral("-");
-        case Tok::Star: return QStringLiteral("*");
-        case Tok::Slash: return QStringLiteral("/");
-        case Tok::LParen: return QStringLiteral("(");
-        case Tok::RParen: return QStringLiteral(")");
-        case Tok::Comma: return QStringLiteral(",");
+        case Tok::Name:
+            return t.text;
+        case Tok::Plus:
+            return QStringLiteral("+");
+        case Tok::Minus:
+            return QStringLiteral("-");
+        case Tok::Star:
+            return QStringLiteral("*");
+        case Tok::Slash:
+            return QStringLiteral("/");
+        case Tok::LParen:
+            return QStringLiteral("(");
+        case Tok::RParen:
+            return QStringLiteral(")");
+        case Tok::Comma:
+            return QStringLiteral(",");
         }
         return QString();
     }
@@ -163,22 +172,36 @@ private:
                 i = j;
             } else if (c.isLetter() || c == QLatin1Char('_')) {
                 int j = i;
-                while (j < s.size() && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_') ||
-                                        s[j] == QLatin1Char('.')))
+                while (j < s.size() && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_') || s[j] == QLatin1Char('.')))
                     ++j;
                 t.text = s.mid(i, j - i);
                 t.kind = Tok::Name;
                 i = j;
             } else {
                 switch (c.unicode()) {
-                case '+': t.kind = Tok::Plus; break;
-                case '-': t.kind = Tok::Minus; break;
-                case '*': t.kind = Tok::Star; break;
-                case '/': t.kind = Tok::Slash; break;
-                case '(': t.kind = Tok::LParen; break;
-                case ')': t.kind = Tok::RParen; break;
-                case ',': t.kind = Tok::Comma; break;
-                default: return fail(i, QStringLiteral("váratlan karakter: %1").arg(c)), false;
+                case '+':
+                    t.kind = Tok::Plus;
+                    break;
+                case '-':
+                    t.kind = Tok::Minus;
+                    break;
+                case '*':
+                    t.kind = Tok::Star;
+                    break;
+                case '/':
+                    t.kind = Tok::Slash;
+                    break;
+                case '(':
+                    t.kind = Tok::LParen;
+                    break;
+                case ')':
+                    t.kind = Tok::RParen;
+                    break;
+                case ',':
+                    t.kind = Tok::Comma;
+                    break;
+                default:
+                    return fail(i, QStringLiteral("váratlan karakter: %1").arg(c)), false;
                 }
                 ++i;
             }
@@ -199,8 +222,7 @@ private:
             ++m_at;
             return true;
         }
-        fail(peek().pos, QStringLiteral("%1 kellene, de %2 áll ott")
-                             .arg(QString::fromUtf8(what), tokenText(peek())));
+        fail(peek().pos, QStringLiteral("%1 kellene, de %2 áll ott").arg(QString::fromUtf8(what), tokenText(peek())));
         return false;
     }
 
@@ -456,8 +478,8 @@ bool ReportExpression::eval(int index, const ExpressionRow& row, QVariant* out, 
         if (IsNumber(mask) || IsNull(mask))
             return fail(error, QStringLiteral("A FORMATNUMERIC első tagja szöveges maszk legyen"));
         if (!IsNull(value) && !IsNumber(value))
-            return fail(error, QStringLiteral("A FORMATNUMERIC második tagja szám legyen (%1)")
-                                   .arg(ExpressionValueText(value)));
+            return fail(error,
+                        QStringLiteral("A FORMATNUMERIC második tagja szám legyen (%1)").arg(ExpressionValueText(value)));
         *out = FormatFloat(mask.toString(), value.toDouble());
         return true;
     }
@@ -490,9 +512,15 @@ bool ReportExpression::eval(int index, const ExpressionRow& row, QVariant* out, 
         const double x = a.toDouble();
         const double y = b.toDouble();
         switch (n.op) {
-        case Op::Add: *out = x + y; break;
-        case Op::Sub: *out = x - y; break;
-        case Op::Mul: *out = x * y; break;
+        case Op::Add:
+            *out = x + y;
+            break;
+        case Op::Sub:
+            *out = x - y;
+            break;
+        case Op::Mul:
+            *out = x * y;
+            break;
         default:
             if (y == 0)
                 return fail(error, QStringLiteral("Osztás nullával"));

@@ -122,9 +122,7 @@ class Runner {
 public:
     Runner(const ReportDefinition& def, const QSizeF& paper) : m_def(def)
     {
-        const QSizeF size = def.page.width > 0 && def.page.length > 0
-                                ? QSizeF(def.page.width, def.page.length)
-                                : paper;
+        const QSizeF size = def.page.width > 0 && def.page.length > 0 ? QSizeF(def.page.width, def.page.length) : paper;
         m_doc.title = def.title;
         m_doc.copies = def.copies;
         m_doc.pageSize = size;
@@ -393,14 +391,12 @@ private:
             if (!compiled->evaluate(RowView(*this, row), &value, &error))
                 return fail(QStringLiteral("A(z) \"%1\" elem: %2").arg(e.name, error));
             const bool number = value.isValid() && value.typeId() != QMetaType::QString;
-            *text = number && !e.format.isEmpty() ? FormatFloat(e.format, value.toDouble())
-                                                  : ExpressionValueText(value);
+            *text = number && !e.format.isEmpty() ? FormatFloat(e.format, value.toDouble()) : ExpressionValueText(value);
             return true;
         }
         case ElementKind::Stamp:
-            *text = e.format.isEmpty()
-                        ? ShortDateText(m_now.date()) + QLatin1Char(' ') + LongTimeText(m_now.time())
-                        : FormatDateTimeMask(e.format, m_now);
+            *text = e.format.isEmpty() ? ShortDateText(m_now.date()) + QLatin1Char(' ') + LongTimeText(m_now.time())
+                                       : FormatDateTimeMask(e.format, m_now);
             return true;
         default:
             return true;
@@ -409,8 +405,7 @@ private:
 
     static bool IsText(ElementKind k)
     {
-        return k == ElementKind::Label || k == ElementKind::Field || k == ElementKind::Expression ||
-               k == ElementKind::Stamp;
+        return k == ElementKind::Label || k == ElementKind::Field || k == ElementKind::Expression || k == ElementKind::Stamp;
     }
 
     // Prints a band at the current position, on a new page when it does not fit.
@@ -430,8 +425,7 @@ private:
             p.element = &e;
             p.font = e.font.value_or(m_def.font);
             if (IsText(e.kind)) {
-                const ReportExpression* expr =
-                    i < compiled->expressions.size() ? &compiled->expressions[i] : nullptr;
+                const ReportExpression* expr = i < compiled->expressions.size() ? &compiled->expressions[i] : nullptr;
                 if (!elementText(e, expr, row, &p.text))
                     return false;
                 p.lineHeight = LineHeightMm(p.font);

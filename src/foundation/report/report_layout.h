@@ -18,9 +18,9 @@ struct ReportItem {
     BandKind band = BandKind::Detail;
     int row = -1;  // source row the band printed for, -1 when none
     QRectF rect;
-    QLineF line;          // Line
-    QString text;         // Text: the whole text
-    QStringList lines;    // Text: the text broken into the lines that are printed
+    QLineF line;  // Line
+    QString text;  // Text: the whole text
+    QStringList lines;  // Text: the text broken into the lines that are printed
     double lineHeight = 0;
     ReportFont font;
     Qt::Alignment alignment = Qt::AlignLeft;

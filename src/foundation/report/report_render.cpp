@@ -8,8 +8,8 @@
 void ApplyReportPaper(const ReportDefinition& report, QPagedPaintDevice& device)
 {
     if (report.page.width > 0 && report.page.length > 0) {
-        device.setPageSize(QPageSize(QSizeF(report.page.width, report.page.length), QPageSize::Millimeter,
-                                     QString(), QPageSize::ExactMatch));
+        device.setPageSize(QPageSize(QSizeF(report.page.width, report.page.length), QPageSize::Millimeter, QString(),
+                                     QPageSize::ExactMatch));
         device.setPageOrientation(QPageLayout::Portrait);
     }
 }
@@ -22,9 +22,7 @@ void ApplyReportPage(const ReportDefinition& report, QPagedPaintDevice& device)
 
 void PaintReportPage(QPainter& painter, const ReportPage& page, double s)
 {
-    const auto scaled = [s](const QRectF& r) {
-        return QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s);
-    };
+    const auto scaled = [s](const QRectF& r) { return QRectF(r.x() * s, r.y() * s, r.width() * s, r.height() * s); };
     painter.setBrush(Qt::NoBrush);
     for (const ReportItem& item : page.items) {
         switch (item.kind) {
@@ -43,11 +41,10 @@ void PaintReportPage(QPainter& painter, const ReportPage& page, double s)
         case ReportItem::Kind::Text: {
             painter.setPen(Qt::black);
             painter.setFont(ToQFont(item.font));
-            const int flags = int(item.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop |
-                              Qt::TextDontClip | Qt::TextSingleLine;
+            const int flags =
+                int(item.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine;
             for (int i = 0; i < item.lines.size(); ++i) {
-                const QRectF line(item.rect.x(), item.rect.y() + i * item.lineHeight, item.rect.width(),
-                                  item.lineHeight);
+                const QRectF line(item.rect.x(), item.rect.y() + i * item.lineHeight, item.rect.width(), item.lineHeight);
                 painter.drawText(scaled(line), flags, item.lines[i]);
             }
             break;

@@ -49,7 +49,11 @@ private:
 class ReportRow {
 public:
     ReportRow(const QStringList& names, std::vector<QVariant>& values, int index)
-        : m_names(names), m_values(values), m_index(index) {}
+        : m_names(names),
+          m_values(values),
+          m_index(index)
+    {
+    }
 
     int index() const { return m_index; }  // row number in the source, from 0
     QVariant value(const QString& field) const;  // invalid for an unknown field

@@ -4,8 +4,7 @@
 #include <QLocale>
 #include <algorithm>
 
-DatabaseListModel::DatabaseListModel(std::vector<DatabaseEntry> entries, QObject* parent)
-    : QAbstractTableModel(parent)
+DatabaseListModel::DatabaseListModel(std::vector<DatabaseEntry> entries, QObject* parent) : QAbstractTableModel(parent)
 {
     for (auto& entry : entries)
         m_rows.push_back({m_nextId++, std::move(entry)});

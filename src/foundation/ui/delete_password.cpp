@@ -11,8 +11,7 @@ bool AskDeletePassword(QWidget* parent)
     if (!DeletePasswordSet())
         return true;
     QString typed;
-    if (!InputString(QStringLiteral("Jelszó megadás"), QStringLiteral("Add meg a jelszót"), &typed, QLatin1Char('*'),
-                     parent))
+    if (!InputString(QStringLiteral("Jelszó megadás"), QStringLiteral("Add meg a jelszót"), &typed, QLatin1Char('*'), parent))
         return false;
     bool upgrade = false;
     if (!DeletePasswordMatches(typed, &upgrade)) {

@@ -10,9 +10,9 @@
 struct DialogRequest {
     QString kind;
     QString title;
-    QString text;        // message or prompt
-    QStringList items;   // choice items, database names ...
-    QVariant value;      // starting value (number, text, index, date, QVariantList{from,to})
+    QString text;  // message or prompt
+    QStringList items;  // choice items, database names ...
+    QVariant value;  // starting value (number, text, index, date, QVariantList{from,to})
 };
 
 // The answer a responder gives. `accepted` is OK/Yes; `value` the entered value

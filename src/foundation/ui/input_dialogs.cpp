@@ -64,8 +64,7 @@ bool InputString(const QString& title, const QString& prompt, QString* text, QCh
     return true;
 }
 
-int InputChoice(int start, const QString& commaItems, const QString& caption, QString* chosenText,
-                QWidget* parent)
+int InputChoice(int start, const QString& commaItems, const QString& caption, QString* chosenText, QWidget* parent)
 {
     return Choose(start, Tfrm_Radio::SplitItems(commaItems), caption, chosenText, parent);
 }

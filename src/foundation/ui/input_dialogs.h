@@ -14,8 +14,7 @@ class QWidget;
 bool InputNumber(const QString& title, const QString& prompt, double* value, QWidget* parent = nullptr);
 
 // Text dialog (Tfrm_InpStr); a mask character ('*' for passwords) hides what is typed.
-bool InputString(const QString& title, const QString& prompt, QString* text, QChar mask = QChar(),
-                 QWidget* parent = nullptr);
+bool InputString(const QString& title, const QString& prompt, QString* text, QChar mask = QChar(), QWidget* parent = nullptr);
 
 // Choice dialog (Tfrm_Radio) over comma-separated items (first 20 pieces, empty ones left
 // out); returns the chosen index or -1, and on OK the chosen text when asked for.

@@ -17,8 +17,8 @@ QWidget* OwnerOrActive(QWidget* owner)
     return owner ? owner : QApplication::activeWindow();
 }
 
-void ShowBox(QMessageBox::Icon icon, const QString& kind, const QString& title, const QString& text,
-             QWidget* owner, bool reactivate)
+void ShowBox(QMessageBox::Icon icon, const QString& kind, const QString& title, const QString& text, QWidget* owner,
+             bool reactivate)
 {
     DialogAnswer answer;
     if (AskResponder({kind, title, text, {}, {}}, &answer))
@@ -58,8 +58,7 @@ bool AskYesNo(const QString& text, const QString& title, QWidget* owner)
     QPointer<QWidget> previous = QApplication::activeWindow();
     bool yes = false;
     {
-        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
-                        OwnerOrActive(owner));
+        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, OwnerOrActive(owner));
         box.setTextFormat(Qt::PlainText);
         box.button(QMessageBox::Yes)->setText("Igen");
         box.button(QMessageBox::No)->setText("Nem");
@@ -75,8 +74,8 @@ bool AskYesNo(const QString& text, const QString& title, QWidget* owner)
 
 // ---- InputText --------------------------------------------------------------------------
 
-InputTextDialog::InputTextDialog(const QString& title, const QString& prompt, const QString& mask,
-                                 const QString& text, QWidget* parent)
+InputTextDialog::InputTextDialog(const QString& title, const QString& prompt, const QString& mask, const QString& text,
+                                 QWidget* parent)
     : MorzsaDialog("InputText", Placement::Centered, EnterKey::Ok, parent)
 {
     setWindowTitle(title);
@@ -113,8 +112,7 @@ QString InputTextDialog::text() const
     return m_edit->text();
 }
 
-bool InputText(const QString& title, const QString& prompt, const QString& mask, QString* text,
-               QWidget* owner)
+bool InputText(const QString& title, const QString& prompt, const QString& mask, QString* text, QWidget* owner)
 {
     DialogAnswer answer;
     if (AskResponder({"inputtext", title, prompt, {}, *text}, &answer)) {

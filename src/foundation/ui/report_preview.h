@@ -11,5 +11,4 @@ class ReportDefinition;
 // With a dialog responder installed the window is not shown: the responder gets
 // kind "reportpreview", the report's title, the printer in `items` and the page count as
 // `value`; an accepted answer prints the report as the print button would.
-bool ShowReportPreview(const ReportDefinition& report, const QString& printerName = QString(),
-                       QWidget* parent = nullptr);
+bool ShowReportPreview(const ReportDefinition& report, const QString& printerName = QString(), QWidget* parent = nullptr);

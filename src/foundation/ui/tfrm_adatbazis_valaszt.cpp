@@ -7,9 +7,10 @@
 #include "foundation/ui/database_list.h"
 #include "foundation/ui/messages.h"
 
-Tfrm_AdatbazisValaszt::Tfrm_AdatbazisValaszt(const QStringList& names, const QStringList& entries,
-                                             const QString& title, QWidget* parent)
-    : MorzsaDialog("frm_AdatbazisValaszt", Placement::Centered, EnterKey::Ok, parent), m_entries(entries)
+Tfrm_AdatbazisValaszt::Tfrm_AdatbazisValaszt(const QStringList& names, const QStringList& entries, const QString& title,
+                                             QWidget* parent)
+    : MorzsaDialog("frm_AdatbazisValaszt", Placement::Centered, EnterKey::Ok, parent),
+      m_entries(entries)
 {
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);

@@ -13,8 +13,7 @@ class QPushButton;
 class Tfrm_Idoszak : public MorzsaDialog {
     Q_OBJECT
 public:
-    Tfrm_Idoszak(const QDate& from, const QDate& to, const QString& title = QString(),
-                 QWidget* parent = nullptr);
+    Tfrm_Idoszak(const QDate& from, const QDate& to, const QString& title = QString(), QWidget* parent = nullptr);
 
     QDate from() const;
     QDate to() const;

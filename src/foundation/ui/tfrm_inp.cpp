@@ -9,7 +9,8 @@
 #include "foundation/ui/messages.h"
 
 Tfrm_Inp::Tfrm_Inp(const QString& title, const QString& prompt, double value, QWidget* parent)
-    : MorzsaDialog("frm_Inp", Placement::Centered, EnterKey::Ok, parent), m_value(value)
+    : MorzsaDialog("frm_Inp", Placement::Centered, EnterKey::Ok, parent),
+      m_value(value)
 {
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);

@@ -4,8 +4,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-Tfrm_InpStr::Tfrm_InpStr(const QString& title, const QString& prompt, const QString& text, QChar mask,
-                         QWidget* parent)
+Tfrm_InpStr::Tfrm_InpStr(const QString& title, const QString& prompt, const QString& text, QChar mask, QWidget* parent)
     : MorzsaDialog("frm_InpStr", Placement::Pos, EnterKey::Ok, parent)
 {
     setWindowTitle(title);

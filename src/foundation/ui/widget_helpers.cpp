@@ -20,7 +20,9 @@ QColor SortColour()
 
 // ---- sort column ------------------------------------------------------------------------
 
-SortColumnDelegate::SortColumnDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+SortColumnDelegate::SortColumnDelegate(QObject* parent) : QStyledItemDelegate(parent)
+{
+}
 
 void SortColumnDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
@@ -30,8 +32,7 @@ void SortColumnDelegate::initStyleOption(QStyleOptionViewItem* option, const QMo
     option->backgroundBrush = SortColour();
 }
 
-void SortColumnDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                               const QModelIndex& index) const
+void SortColumnDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     if (m_darkenSelection && m_columns.contains(index.column()) && (option.state & QStyle::State_Selected)) {
         QStyleOptionViewItem darker(option);

@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -176,8 +176,7 @@ namespace {
 class MaskCharStyle : public QProxyStyle {
 public:
     explicit MaskCharStyle(QChar mask) : m_mask(mask) {}
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const override
     {
         if (hint == SH_LineEdit_PasswordCharacter)
             return m_mask.unicode();
@@ -272,9 +271,9 @@ protected:
                 m_deactivated = widget;
             return false;
         case QEvent::Hide:
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow() &&
-                (widget == QApplication::activeWindow() ||
-                 (widget == m_deactivated && !QApplication::activeWindow())))
+            if (auto* widget = qobject_cast<QWidget*>(watched);
+                widget && widget->isWindow() &&
+                (widget == QApplication::activeWindow() || (widget == m_deactivated && !QApplication::activeWindow())))
                 activateNext(widget);
             return false;
         default:
@@ -330,8 +329,7 @@ void InstallKeyboardGuard()
 }
 }  // namespace
 
-WindowBehaviour::WindowBehaviour(QWidget* window, Options options)
-    : QObject(window), m_window(window), m_options(options)
+WindowBehaviour::WindowBehaviour(QWidget* window, Options options) : QObject(window), m_window(window), m_options(options)
 {
     qApp->installEventFilter(this);
     InstallKeyboardGuard();
@@ -526,12 +524,13 @@ void RemoveWheelToArrows()
 // ---- dialog base ------------------------------------------------------------------------
 
 MorzsaDialog::MorzsaDialog(const QString& name, Placement placement, EnterKey enterKey, QWidget* parent)
-    : QDialog(parent), m_placement(placement)
+    : QDialog(parent),
+      m_placement(placement)
 {
     setObjectName(name);
     ApplyFontSize(this);
-    WindowBehaviour::Options options = WindowBehaviour::SkyBlueFocus | WindowBehaviour::CtrlEnterOk |
-                                       WindowBehaviour::EscCancels;
+    WindowBehaviour::Options options =
+        WindowBehaviour::SkyBlueFocus | WindowBehaviour::CtrlEnterOk | WindowBehaviour::EscCancels;
     options |= enterKey == EnterKey::Ok ? WindowBehaviour::EnterOk : WindowBehaviour::EnterNextField;
     m_behaviour = new WindowBehaviour(this, options);
 }

@@ -51,11 +51,11 @@ class WindowBehaviour : public QObject {
     Q_OBJECT
 public:
     enum Option {
-        SkyBlueFocus = 0x1,    // input controls sky blue while focused
+        SkyBlueFocus = 0x1,  // input controls sky blue while focused
         EnterNextField = 0x2,  // Enter moves to the next control
-        EnterOk = 0x4,         // Enter presses OK
-        CtrlEnterOk = 0x8,     // Ctrl+Enter presses OK
-        EscCancels = 0x10,     // Esc rejects (dialogs)
+        EnterOk = 0x4,  // Enter presses OK
+        CtrlEnterOk = 0x8,  // Ctrl+Enter presses OK
+        EscCancels = 0x10,  // Esc rejects (dialogs)
     };
     Q_DECLARE_FLAGS(Options, Option)
 

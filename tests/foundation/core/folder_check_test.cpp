@@ -69,13 +69,16 @@ TEST(FolderCheck, ReportVerdictAndExitCode)
         int exitCode;
         QStringList says;  // lines of the report; the last one ends it
     } cases[] = {
-        {"the demo folder", [](const QString&) {}, 0,
+        {"the demo folder",
+         [](const QString&) {},
+         0,
          {"A fájl épsége: rendben", "Hivatkozások: rendben", "Eredmény: RENDBEN"}},
         {"order lines whose order is gone",
          [](const QString& f) {
              for (int sor = 1; sor <= 6; ++sor)
                  Sql(f, QStringLiteral("INSERT INTO rendeles_sor (rendeles, sor, cikkszam, ar, db) "
-                                       "VALUES (9999, %1, 'X01', 100, 1)").arg(sor));
+                                       "VALUES (9999, %1, 'X01', 100, 1)")
+                            .arg(sor));
          },
          1,
          {"Hivatkozások: 1 fajta hiba",
@@ -83,16 +86,18 @@ TEST(FolderCheck, ReportVerdictAndExitCode)
           "9999/1, 9999/2, 9999/3, 9999/4, 9999/5, ...",
           "Eredmény: HIBÁS (1 fajta hivatkozási hiba)"}},
         {"orders whose customer and courier are gone",
-         [](const QString& f) { Sql(f, "UPDATE rendeles SET ugyfel = 900 + rendeles, futar = 'Z99' WHERE rendeles IN (2, 4)"); },
+         [](const QString& f) {
+             Sql(f, "UPDATE rendeles SET ugyfel = 900 + rendeles, futar = 'Z99' WHERE rendeles IN (2, 4)");
+         },
          1,
          {"Hivatkozások: 2 fajta hiba", "  2 rendelés, amelynek ügyfele nincs meg (rendeles.ugyfel -> ugyfel): 2, 4",
           "  2 rendelés, amelynek futára nincs meg (rendeles.futar -> futar): 2, 4",
           "Eredmény: HIBÁS (2 fajta hivatkozási hiba)"}},
         {"an item deleted for good is only noted",
-         [](const QString& f) { Sql(f, "DELETE FROM cikkszam WHERE cikkszam IN (SELECT cikkszam FROM rendeles_sor)"); }, 0,
+         [](const QString& f) { Sql(f, "DELETE FROM cikkszam WHERE cikkszam IN (SELECT cikkszam FROM rendeles_sor)"); },
+         0,
          {"Hivatkozások: rendben", "Megjegyzés (a program törléseiből, nem hiba):", "Eredmény: RENDBEN"}},
-        {"a damaged page of the customers", [](const QString& f) { DamagePage(f, 7); }, 1,
-         {"Eredmény: HIBÁS (a fájl sérült)"}},
+        {"a damaged page of the customers", [](const QString& f) { DamagePage(f, 7); }, 1, {"Eredmény: HIBÁS (a fájl sérült)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,7 +156,8 @@ TEST(FolderCheck, TheStockShellChecksWithTheExtension)
     // The stock shell is not instrumented and cannot load an extension that is.
     GTEST_SKIP() << "extension built with AddressSanitizer";
 #endif
-    const QString extension = QFileInfo(QStringLiteral(MORZSA_SQL_TOOL)).absolutePath() + QStringLiteral("/libmorzsa_sqlite_ext");
+    const QString extension =
+        QFileInfo(QStringLiteral(MORZSA_SQL_TOOL)).absolutePath() + QStringLiteral("/libmorzsa_sqlite_ext");
     ASSERT_TRUE(QFileInfo::exists(extension + QStringLiteral(".so")));
     QTemporaryDir dir;
     const QString folder = DemoFolder(dir);
@@ -166,10 +172,12 @@ TEST(FolderCheck, TheStockShellChecksWithTheExtension)
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("ok\n"));
     // Hungarian order and case rules, as the program has them.
-    r = Start(shell, {QStringLiteral("-cmd"), load, db,
-                      QStringLiteral("SELECT upper('árvíztűrő'); "
-                                     "SELECT group_concat(n, ' ') FROM (SELECT column1 AS n FROM (VALUES ('b'), ('Á'), ('a'), ('cs'), ('c')) "
-                                     "ORDER BY n COLLATE HU_CI)")});
+    r = Start(shell,
+              {QStringLiteral("-cmd"), load, db,
+               QStringLiteral(
+                   "SELECT upper('árvíztűrő'); "
+                   "SELECT group_concat(n, ' ') FROM (SELECT column1 AS n FROM (VALUES ('b'), ('Á'), ('a'), ('cs'), ('c')) "
+                   "ORDER BY n COLLATE HU_CI)")});
     EXPECT_EQ(r.out, QStringLiteral("ÁRVÍZTŰRŐ\na Á b c cs\n")) << r.err.toStdString();
 
     DamagePage(folder, 7);

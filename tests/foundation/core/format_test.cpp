@@ -70,7 +70,7 @@ TEST(FormatDateTime, MasksOfTheScreensAndReports)
         EXPECT_EQ(FormatDateTimeMask(QString::fromUtf8(c.mask), moment), QString::fromUtf8(c.expected));
     }
 
-    const char* const months[] = {"január", "február", "március", "április", "május", "június",
+    const char* const months[] = {"január", "február",   "március",    "április", "május",    "június",
                                   "július", "augusztus", "szeptember", "október", "november", "december"};
     for (int m = 1; m <= 12; ++m)
         EXPECT_EQ(FormatDateMask(QStringLiteral("mmmm"), QDate(2024, m, 1)), QString::fromUtf8(months[m - 1]));
@@ -94,8 +94,8 @@ TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour)
     struct Case {
         double value, expected;
     } const cases[] = {
-        {112.5, 112}, {113.5, 114}, {1125.0, 1125}, {0.5, 0}, {1.5, 2}, {-2.5, -2}, {-3.5, -4},
-        {2.4999, 2}, {2.5001, 3}, {-0.4, 0},
+        {112.5, 112}, {113.5, 114}, {1125.0, 1125}, {0.5, 0},    {1.5, 2},
+        {-2.5, -2},   {-3.5, -4},   {2.4999, 2},    {2.5001, 3}, {-0.4, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

@@ -5,8 +5,8 @@
 
 #include "foundation/core/clock.h"
 #include "foundation/core/helpers.h"
-#include "foundation/core/settings.h"
 #include "foundation/core/services.h"
+#include "foundation/core/settings.h"
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
 #include "foundation/engine/sql_error.h"
@@ -44,12 +44,8 @@ TEST(FieldReaders, NullGivesTheDefaultAndValuesConvert)
         QVariant value;
         const char* expected;
     } const texts[] = {
-        {QStringLiteral("Kovács"), "Kovács"},
-        {qlonglong(42), "42"},
-        {2350.5, "2350,5"},
-        {QDate(2024, 1, 31), "2024. 01. 31."},
-        {QTime(14, 5), "14:05:00"},
-        {true, "True"},
+        {QStringLiteral("Kovács"), "Kovács"},  {qlonglong(42), "42"},      {2350.5, "2350,5"},
+        {QDate(2024, 1, 31), "2024. 01. 31."}, {QTime(14, 5), "14:05:00"}, {true, "True"},
     };
     for (const TextCase& c : texts)
         EXPECT_EQ(FieldText(c.value), QString::fromUtf8(c.expected)) << c.expected;
@@ -58,8 +54,8 @@ TEST(FieldReaders, NullGivesTheDefaultAndValuesConvert)
         QVariant value;
         int expected;
     } const ints[] = {
-        {qlonglong(41), 41}, {QStringLiteral(" 12 "), 12}, {QStringLiteral("abc"), 7}, {2.5, 2},
-        {3.5, 4}, {true, 1}, {qlonglong(1) << 40, 7},  // out of range: the default
+        {qlonglong(41), 41}, {QStringLiteral(" 12 "), 12}, {QStringLiteral("abc"), 7}, {2.5, 2}, {3.5, 4},
+        {true, 1},           {qlonglong(1) << 40, 7},  // out of range: the default
     };
     for (const IntCase& c : ints)
         EXPECT_EQ(FieldInt(c.value, 7), c.expected) << c.value.toString().toStdString();
@@ -86,7 +82,8 @@ TEST(SqlLiterals, FormsDoNotDependOnTheLocale)
 {
     LocaleGuard guard;
     const QLocale locales[] = {QLocale(QLocale::Hungarian, QLocale::Hungary), QLocale(QLocale::German, QLocale::Germany),
-                               QLocale(QLocale::Dutch, QLocale::Netherlands), QLocale(QLocale::English, QLocale::UnitedStates)};
+                               QLocale(QLocale::Dutch, QLocale::Netherlands),
+                               QLocale(QLocale::English, QLocale::UnitedStates)};
     for (const QLocale& locale : locales) {
         SCOPED_TRACE(locale.name().toStdString());
         QLocale::setDefault(locale);
@@ -119,11 +116,13 @@ TEST(ClauseEditing, TheFirstLineBeginningWithTheKeywordIsRebuilt)
 {
     const QString customers = QStringLiteral("SELECT ugyfel.* FROM ugyfel\nWHERE (torolve = 'N')\nORDER BY ugyfel_nev;");
     EXPECT_EQ(ReplaceWhere(customers, QStringLiteral("(torolve = 'N') AND (ugyfel_nev LIKE 'K%')")),
-              QStringLiteral("SELECT ugyfel.* FROM ugyfel\nWHERE (torolve = 'N') AND (ugyfel_nev LIKE 'K%')\nORDER BY ugyfel_nev;"));
+              QStringLiteral(
+                  "SELECT ugyfel.* FROM ugyfel\nWHERE (torolve = 'N') AND (ugyfel_nev LIKE 'K%')\nORDER BY ugyfel_nev;"));
     EXPECT_EQ(ReplaceOrderBy(customers, QStringLiteral("cegnev")),
               QStringLiteral("SELECT ugyfel.* FROM ugyfel\nWHERE (torolve = 'N')\nORDER BY cegnev;"));
     EXPECT_EQ(AppendWhere(customers, QStringLiteral(" AND (tiltott = FALSE)")),
-              QStringLiteral("SELECT ugyfel.* FROM ugyfel\nWHERE (torolve = 'N') AND (tiltott = FALSE)\nORDER BY ugyfel_nev;"));
+              QStringLiteral(
+                  "SELECT ugyfel.* FROM ugyfel\nWHERE (torolve = 'N') AND (tiltott = FALSE)\nORDER BY ugyfel_nev;"));
 
     struct Unchanged {
         const char* what;
@@ -185,8 +184,7 @@ TEST(TextHelpers, FieldsCharactersAndNumbers)
         const char* text;
         int expected;
     } const numbers[] = {
-        {"12 db", 12}, {"12,5", 0}, {"1.000", 0}, {"", 0}, {"db", 0}, {" 007 ", 7}, {"-5", 5},
-        {"99999999999", 0},
+        {"12 db", 12}, {"12,5", 0}, {"1.000", 0}, {"", 0}, {"db", 0}, {" 007 ", 7}, {"-5", 5}, {"99999999999", 0},
     };
     for (const NumberCase& c : numbers)
         EXPECT_EQ(ParseNumber(QString::fromUtf8(c.text)), c.expected) << c.text;
@@ -210,8 +208,8 @@ TEST(TextHelpers, FieldsCharactersAndNumbers)
         QDate date;
         int week;
     } const weeks[] = {
-        {QDate(2021, 1, 3), 53}, {QDate(2021, 1, 4), 1}, {QDate(2024, 1, 1), 1}, {QDate(2024, 12, 30), 1},
-        {QDate(2026, 12, 31), 53},
+        {QDate(2021, 1, 3), 53},  {QDate(2021, 1, 4), 1},    {QDate(2024, 1, 1), 1},
+        {QDate(2024, 12, 30), 1}, {QDate(2026, 12, 31), 53},
     };
     for (const WeekCase& c : weeks)
         EXPECT_EQ(IsoWeek(c.date), c.week) << c.date.toString().toStdString();
@@ -258,7 +256,8 @@ TEST_F(PrintBlocks, HeaderAndFooterUseProfileOnesWidth)
     ASSERT_EQ(lines.size(), 7);
     EXPECT_EQ(lines.at(0), QString());
     EXPECT_EQ(lines.at(1), QStringLiteral("2024.03.09 20:15:07"));
-    EXPECT_EQ(lines.at(2), QStringLiteral("Morzsa V17.0.1.503").leftJustified(40 - int(MakerAddress().size())) + MakerAddress());
+    EXPECT_EQ(lines.at(2),
+              QStringLiteral("Morzsa V17.0.1.503").leftJustified(40 - int(MakerAddress().size())) + MakerAddress());
     EXPECT_EQ(lines.at(2).size(), 40);
     for (int i = 3; i < 7; ++i)
         EXPECT_EQ(lines.at(i), QString());
@@ -324,11 +323,13 @@ TEST_F(StatementHelpers, QueriesGiveTheFirstValueOrTheDefault)
 {
     const QString max = QStringLiteral("SELECT MAX(rendeles) FROM rendeles;");
     EXPECT_EQ(QueryInt(max, -1), -1);  // MAX over no rows is NULL
-    EXPECT_EQ(QueryText(QStringLiteral("SELECT megjegyzes FROM rendeles;"), QStringLiteral("nincs")), QStringLiteral("nincs"));
+    EXPECT_EQ(QueryText(QStringLiteral("SELECT megjegyzes FROM rendeles;"), QStringLiteral("nincs")),
+              QStringLiteral("nincs"));
     const QDateTime noDate(QDate(2000, 1, 1), QTime(0, 0));
     EXPECT_EQ(QueryDate(QStringLiteral("SELECT datum FROM rendeles;"), noDate), noDate);
 
-    ExecSql(QStringLiteral("INSERT INTO rendeles (rendeles, datum, ar, megjegyzes) VALUES (5, '02/29/2024', 2350.5, 'O''Brien');"));
+    ExecSql(QStringLiteral(
+        "INSERT INTO rendeles (rendeles, datum, ar, megjegyzes) VALUES (5, '02/29/2024', 2350.5, 'O''Brien');"));
     ExecSql(QStringLiteral("INSERT INTO rendeles (rendeles, datum, ar) VALUES (6, NULL, NULL);"));
     EXPECT_EQ(QueryInt(max, -1), 6);
     EXPECT_EQ(QueryText(QStringLiteral("SELECT megjegyzes FROM rendeles WHERE rendeles = 5;"), QString()),
@@ -385,10 +386,10 @@ TEST_F(StatementHelpers, FillWeekdaysNumbersMondayOneToSundaySeven)
     const auto weekday = [](int id) {
         return QueryInt(QStringLiteral("SELECT hetnapja FROM rendeles WHERE rendeles = %1;").arg(id), -1);
     };
-    EXPECT_EQ(weekday(1), 1);   // Monday 1 January 2024
-    EXPECT_EQ(weekday(2), 7);   // Sunday 7 January 2024
+    EXPECT_EQ(weekday(1), 1);  // Monday 1 January 2024
+    EXPECT_EQ(weekday(2), 7);  // Sunday 7 January 2024
     EXPECT_EQ(weekday(3), 7);
-    EXPECT_EQ(weekday(4), 5);   // already set: left alone
+    EXPECT_EQ(weekday(4), 5);  // already set: left alone
     EXPECT_EQ(weekday(5), -1);  // no date, no weekday
     EXPECT_NO_THROW(FillWeekdays());  // nothing left to fill
 }

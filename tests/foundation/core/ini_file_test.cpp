@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 #include "foundation/core/codec.h"
 #include "foundation/core/ini_file.h"
@@ -89,8 +89,9 @@ TEST_F(IniFileTest, SectionsAndKeysMatchWithoutRegardToCase)
 
 TEST_F(IniFileTest, UnknownKeysCommentsAndOtherSectionsAreKept)
 {
-    writeBytes("; written by hand\n[frm_Futar]\nLeft=120\nTop=80\n[Screen]\n; main window\nLeft=5\n"
-               "Extra=\xe9rt\xe9k\n[Zzz]\nx=1\n");
+    writeBytes(
+        "; written by hand\n[frm_Futar]\nLeft=120\nTop=80\n[Screen]\n; main window\nLeft=5\n"
+        "Extra=\xe9rt\xe9k\n[Zzz]\nx=1\n");
     IniFile ini(path());
     ASSERT_TRUE(ini.writeInteger(QStringLiteral("Screen"), QStringLiteral("Left"), 7));
     EXPECT_EQ(bytes(), QByteArray("; written by hand\r\n\r\n[frm_Futar]\r\nLeft=120\r\nTop=80\r\n"
@@ -115,28 +116,49 @@ TEST_F(IniFileTest, DamagedLinesAreLeftOutAndTheRestIsRead)
         QByteArray content;
         const char* conStr1;  // "": not read
         const char* conStr2;
-        int left;             // -1: not read
+        int left;  // -1: not read
         QStringList dropped;
         int droppedCount = -1;  // when the lines are too many to list
     } const cases[] = {
         {"missing", false, {}, "", "", -1, {}},
         {"empty", true, {}, "", "", -1, {}},
         {"whole", true, list + screen, bolt, teszt, 5, {}},
-        {"NUL inside ConStr1's line", true,
-         "[Adatbazis]\r\nConStr1=Bolt;/srv/b" + nul + "olt;\r\nConStr2=Teszt;/srv/teszt;\r\n" + screen, "", teszt, 5,
+        {"NUL inside ConStr1's line",
+         true,
+         "[Adatbazis]\r\nConStr1=Bolt;/srv/b" + nul + "olt;\r\nConStr2=Teszt;/srv/teszt;\r\n" + screen,
+         "",
+         teszt,
+         5,
          {"2. sor: ConStr1=Bolt;/srv/b?olt;"}},
         {"NULs after the last line", true, list + screen + QByteArray(6, '\0'), bolt, teszt, 5, {"6. sor: ??????"}},
-        {"noise lines", true, list + "x#%&\xf6!\r\n" + screen + "Top\x07\x02=1\r\n", bolt, teszt, 5,
+        {"noise lines",
+         true,
+         list + "x#%&\xf6!\r\n" + screen + "Top\x07\x02=1\r\n",
+         bolt,
+         teszt,
+         5,
          {"4. sor: x#%&ö!", "7. sor: Top?\?=1"}},
         {"binary", true, binary, "", "", -1, {}, 1},
-        {"a byte Windows-1250 has no letter for", true,
-         "[Adatbazis]\r\nConStr1=Bolt;/srv/bolt;\r\nConStr2=Teszt;/srv/te\x81zt;\r\n" + screen, bolt, "", 5,
+        {"a byte Windows-1250 has no letter for",
+         true,
+         "[Adatbazis]\r\nConStr1=Bolt;/srv/bolt;\r\nConStr2=Teszt;/srv/te\x81zt;\r\n" + screen,
+         bolt,
+         "",
+         5,
          {"3. sor: ConStr2=Teszt;/srv/te?zt;"}},
-        {"UTF-8 with a broken sequence", true,
+        {"UTF-8 with a broken sequence",
+         true,
          "\xEF\xBB\xBF[Adatbazis]\r\nConStr1=\xc3\x89les;/srv/\xc3\xa9les;\r\nConStr2=\xc3(;x;\r\n" + screen,
-         "Éles;/srv/éles;", "", 5, {QString::fromUtf8("3. sor: ConStr2=\xef\xbf\xbd(;x;")}},
-        {"damaged section name: its lines are left out too", true,
-         "[Adat" + nul + "bazis]\r\nConStr1=Bolt;/srv/bolt;\r\n; comment\r\n" + screen, "", "", 5,
+         "Éles;/srv/éles;",
+         "",
+         5,
+         {QString::fromUtf8("3. sor: ConStr2=\xef\xbf\xbd(;x;")}},
+        {"damaged section name: its lines are left out too",
+         true,
+         "[Adat" + nul + "bazis]\r\nConStr1=Bolt;/srv/bolt;\r\n; comment\r\n" + screen,
+         "",
+         "",
+         5,
          {"1. sor: [Adat?bazis]", "2. sor: ConStr1=Bolt;/srv/bolt;"}},
         {"cut inside a section name", true, list + screen + "[Scr", bolt, teszt, 5, {"6. sor: [Scr"}},
         {"cut inside a key", true, list + "[Screen]\r\nLe", bolt, teszt, -1, {"5. sor: Le"}},
@@ -192,7 +214,8 @@ TEST_F(IniFileTest, AFileThatCannotBeReadIsNeverWritten)
         EXPECT_FALSE(ini.flush());
     }
     EXPECT_EQ(bytes(), old);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList(QStringLiteral("Morzsa.ini")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList(QStringLiteral("Morzsa.ini")));
 }
 
 TEST_F(IniFileTest, TheFirstWriteAfterEachReadKeepsThePreviousFile)
@@ -226,8 +249,9 @@ TEST_F(IniFileTest, TheFirstWriteAfterEachReadKeepsThePreviousFile)
 
 TEST_F(IniFileTest, ValuesConvertLikeTheOldIniFunctions)
 {
-    writeBytes("[S]\r\nOne=1\r\nZero=0\r\nTwo=2\r\nSpaced=  12  \r\nWord=abc\r\nEmpty=\r\n"
-               "Iso=2024-01-31\r\nHu=2024.01.31\r\nHuLocale=2024. 01. 31.\r\nBad=2024-02-30\r\n");
+    writeBytes(
+        "[S]\r\nOne=1\r\nZero=0\r\nTwo=2\r\nSpaced=  12  \r\nWord=abc\r\nEmpty=\r\n"
+        "Iso=2024-01-31\r\nHu=2024.01.31\r\nHuLocale=2024. 01. 31.\r\nBad=2024-02-30\r\n");
     IniFile ini(path());
     const QString s = QStringLiteral("S");
     EXPECT_TRUE(ini.readBool(s, QStringLiteral("One"), false));
@@ -268,7 +292,8 @@ TEST_F(IniFileTest, WhatIsWrittenReadsBackTheSame)
         const char* what;
         QByteArray content;
     } const cases[] = {
-        {"text before the first section that starts like a UTF-8 mark", "\r\n\xEF\xBB\xBFkorte\r\n[Adatbazis]\r\nNev=\xe9rt\xe9k\r\n"},
+        {"text before the first section that starts like a UTF-8 mark",
+         "\r\n\xEF\xBB\xBFkorte\r\n[Adatbazis]\r\nNev=\xe9rt\xe9k\r\n"},
         {"a section without a name", "[Screen]\r\nLeft=5\r\n[]\r\nLeft=-3\r\n[Adatbazis]\r\nNev=\xe9rt\xe9k\r\n"},
     };
     for (const Case& c : cases) {

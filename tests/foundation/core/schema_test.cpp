@@ -254,8 +254,9 @@ TEST(MorzsaSqlTool, CreatesQueriesAndReportsErrors)
     EXPECT_EQ(r.out, QStringLiteral("nap_nev\nSzerda\n"));
 
     // A script from standard input; a ";" inside a literal does not split it.
-    r = RunTool({folder}, "UPDATE tulajdonos SET cim = 'Teréz krt. 24; fsz.';\n"
-                          "SELECT cim FROM tulajdonos;");
+    r = RunTool({folder},
+                "UPDATE tulajdonos SET cim = 'Teréz krt. 24; fsz.';\n"
+                "SELECT cim FROM tulajdonos;");
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("cim\n\"Teréz krt. 24; fsz.\"\n"));
 
@@ -385,8 +386,9 @@ TEST(MorzsaSqlTool, ScriptsWithCommentsAndParameterNamesInAnyCase)
         QByteArray input;
         QString out;
     } cases[] = {
-        {{}, "-- don't forget the days\nSELECT nap_nev FROM hetnapok WHERE nap = 1;\n"
-             "SELECT nap_nev FROM hetnapok WHERE nap = 2;",
+        {{},
+         "-- don't forget the days\nSELECT nap_nev FROM hetnapok WHERE nap = 1;\n"
+         "SELECT nap_nev FROM hetnapok WHERE nap = 2;",
          QStringLiteral("nap_nev\nHétfő\nnap_nev\nKedd\n")},
         {{QStringLiteral("/* első */ SELECT nap_nev FROM hetnapok WHERE nap = 1")}, {}, QStringLiteral("nap_nev\nHétfő\n")},
         {{QStringLiteral("-p"), QStringLiteral("PNAP=3"), QStringLiteral("SELECT nap_nev FROM hetnapok WHERE nap = :pnap")},

@@ -115,15 +115,18 @@ TEST_F(SettingsTest, FirstStartOffersTheTwoDefaultFolders)
     ASSERT_TRUE(LoadSettings(chooser()));
     EXPECT_EQ(m_chooser.calls, 1);
     EXPECT_EQ(m_chooser.title, QString::fromUtf8("Morzsa program adatbázis választás"));
-    EXPECT_EQ(m_chooser.names, QStringList({QString::fromUtf8("1. Teszt adatbázis"), QString::fromUtf8("2. Éles adatbázis")}));
-    EXPECT_EQ(m_chooser.entries, QStringList({QString::fromUtf8("1. Teszt adatbázis;") + config() + QStringLiteral("/Data;"),
-                                              QString::fromUtf8("2. Éles adatbázis;") + config() + QStringLiteral("/Data_eles;")}));
+    EXPECT_EQ(m_chooser.names,
+              QStringList({QString::fromUtf8("1. Teszt adatbázis"), QString::fromUtf8("2. Éles adatbázis")}));
+    EXPECT_EQ(m_chooser.entries,
+              QStringList({QString::fromUtf8("1. Teszt adatbázis;") + config() + QStringLiteral("/Data;"),
+                           QString::fromUtf8("2. Éles adatbázis;") + config() + QStringLiteral("/Data_eles;")}));
     EXPECT_EQ(Beall.AdatUtvonal, config() + QStringLiteral("/Data_eles"));
     EXPECT_EQ(Beall.HtmlUt, config() + QStringLiteral("/Html"));
     EXPECT_TRUE(QFileInfo(config() + QStringLiteral("/Html")).isDir());
 
     // The list is on disk at once, in Windows-1250.
-    EXPECT_TRUE(settingsBytes().contains(QByteArray("ConStr2=2. \xc9les adatb\xe1zis;") + config().toUtf8() + "/Data_eles;\r\n"));
+    EXPECT_TRUE(
+        settingsBytes().contains(QByteArray("ConStr2=2. \xc9les adatb\xe1zis;") + config().toUtf8() + "/Data_eles;\r\n"));
     IniFile disk(SettingsFile());
     EXPECT_EQ(disk.readString(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1")),
               QString::fromUtf8("1. Teszt adatbázis;") + config() + QStringLiteral("/Data;"));
@@ -149,10 +152,16 @@ TEST_F(SettingsTest, TheDatabaseListAsTheFileHoldsIt)
         QString expectedFolder;
     } const cases[] = {
         {"ConStr1 alone", "[Adatbazis]\r\nConStr1=Bolt;/srv/bolt;\r\n", 0, {}, QStringLiteral("/srv/bolt")},
-        {"ConStr3 alone", "[Adatbazis]\r\nConStr3=Harmadik;/srv/3;\r\n", 2,
-         {teszt, eles, QStringLiteral("Harmadik")}, QStringLiteral("/srv/3")},
-        {"gaps, ConStr2 kept", "[adatbazis]\r\nconstr2=Kettes;/srv/2;\r\nConStr7=Hetes;/srv/7;\r\nConStr9=\r\n", 1,
-         {teszt, QStringLiteral("Kettes"), QStringLiteral("Hetes")}, QStringLiteral("/srv/2")},
+        {"ConStr3 alone",
+         "[Adatbazis]\r\nConStr3=Harmadik;/srv/3;\r\n",
+         2,
+         {teszt, eles, QStringLiteral("Harmadik")},
+         QStringLiteral("/srv/3")},
+        {"gaps, ConStr2 kept",
+         "[adatbazis]\r\nconstr2=Kettes;/srv/2;\r\nConStr7=Hetes;/srv/7;\r\nConStr9=\r\n",
+         1,
+         {teszt, QStringLiteral("Kettes"), QStringLiteral("Hetes")},
+         QStringLiteral("/srv/2")},
         {"old single folder", "[database]\r\npath=/srv/regi\r\n", 0, {}, QStringLiteral("/srv/regi")},
     };
     for (const Case& c : cases) {
@@ -212,7 +221,8 @@ TEST_F(SettingsTest, TheOldSingleFolderKeyBecomesConStr1)
     writeSettings("[Adatbazis]\r\n[database]\r\npath=/srv/regi\r\n");
     ASSERT_TRUE(LoadSettings(chooser()));
     IniFile disk(SettingsFile());
-    EXPECT_EQ(disk.readString(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1")), QString::fromUtf8("1. Éles adatbázis;/srv/regi;"));
+    EXPECT_EQ(disk.readString(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1")),
+              QString::fromUtf8("1. Éles adatbázis;/srv/regi;"));
     EXPECT_FALSE(disk.valueExists(QStringLiteral("database"), QStringLiteral("path")));
     EXPECT_FALSE(disk.valueExists(QStringLiteral("Adatbazis"), QStringLiteral("ConStr2")));
     EXPECT_EQ(m_chooser.calls, 0);
@@ -235,7 +245,8 @@ TEST_F(SettingsTest, FontSizeIsCorrectedAndCharCountIsReadOnly)
 
     Beall.CharCount = 6;
     ASSERT_TRUE(SaveSettings());
-    EXPECT_EQ(IniFile(SettingsFile()).readString(QStringLiteral("Printers"), QStringLiteral("CharCount")), QStringLiteral("-2"));
+    EXPECT_EQ(IniFile(SettingsFile()).readString(QStringLiteral("Printers"), QStringLiteral("CharCount")),
+              QStringLiteral("-2"));
 
     writeSettings("[Adatbazis]\r\nConStr1=A;/a;\r\n");
     ASSERT_TRUE(LoadSettings(chooser()));
@@ -312,9 +323,10 @@ TEST_F(SettingsTest, SavedSettingsLoadBackAndOnlyTheListedKeysAreWritten)
         QStringList keys;
     } const sections[] = {
         {"Adatbazis", {QStringLiteral("ConStr1")}},
-        {"Alapertek", {QStringLiteral("HtmlUt"), QStringLiteral("UgyfelLatszik"), QStringLiteral("AlapVaros"),
-                       QStringLiteral("NyomtatPld"), QStringLiteral("Balmargo"), QStringLiteral("Udvozlet"),
-                       QStringLiteral("FutarUtanNyom"), QStringLiteral("ValasztLista")}},
+        {"Alapertek",
+         {QStringLiteral("HtmlUt"), QStringLiteral("UgyfelLatszik"), QStringLiteral("AlapVaros"),
+          QStringLiteral("NyomtatPld"), QStringLiteral("Balmargo"), QStringLiteral("Udvozlet"),
+          QStringLiteral("FutarUtanNyom"), QStringLiteral("ValasztLista")}},
         {"Sajat", {QStringLiteral("x")}},
         {"Format", {QStringLiteral("FormatFt"), QStringLiteral("FormatDb")}},
         {"Nyomtatas", {QStringLiteral("ElobbNyomkep"), QStringLiteral("Grafikus")}},
@@ -323,8 +335,9 @@ TEST_F(SettingsTest, SavedSettingsLoadBackAndOnlyTheListedKeysAreWritten)
         {"Sarok", {QStringLiteral("SarokAdatbazis")}},
         {"Blokk", {QStringLiteral("VanCikkszam")}},
         {"Kepernyo", {QStringLiteral("TeljesKep")}},
-        {"Screen", {QStringLiteral("FontSize"), QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
-                    QStringLiteral("Height")}},
+        {"Screen",
+         {QStringLiteral("FontSize"), QStringLiteral("Left"), QStringLiteral("Top"), QStringLiteral("Width"),
+          QStringLiteral("Height")}},
         {"Printers", {QStringLiteral("nw2"), QStringLiteral("nw3"), QStringLiteral("nw4")}},
     };
     int keyCount = 0;
@@ -396,7 +409,8 @@ TEST_F(SettingsTest, OpenDatabaseOpensAnExistingFolderAndCreatesNothing)
     ASSERT_TRUE(QFile(DatabaseFile(zeroBytes)).open(QIODevice::WriteOnly));
     const QString otherTables = m_env.path(QStringLiteral("idegen"));
     OpenEngine(otherTables, QStringLiteral("core-settings-other"), true);
-    ExecStatement(EngineConnection(QStringLiteral("core-settings-other")), QStringLiteral("CREATE TABLE jegyzet (szoveg CHAR(50))"));
+    ExecStatement(EngineConnection(QStringLiteral("core-settings-other")),
+                  QStringLiteral("CREATE TABLE jegyzet (szoveg CHAR(50))"));
     CloseEngine(QStringLiteral("core-settings-other"));
     QFile other(DatabaseFile(otherTables));
     ASSERT_TRUE(other.open(QIODevice::ReadOnly));
@@ -448,11 +462,12 @@ protected:
         const QSqlDatabase db = OpenEngine(m_env.path(QStringLiteral("data")), QString::fromLatin1(kConnectionName), true);
         ExecStatement(db, QStringLiteral("CREATE TABLE tulajdonos (tulajdonos CHAR(50), telefon CHAR(50), irsz CHAR(5), "
                                          "varos CHAR(25), cim CHAR(50), PRIMARY KEY(tulajdonos))"));
-        ExecStatement(db, QStringLiteral(
-                              "CREATE TABLE beallit (beallit AUTOINC, vanbelep CHAR(1), toroljelszo CHAR(128), "
-                              "lehetstorno CHAR(1), nevujsor CHAR(1), vanakcio CHAR(1), ertektol INT, kedvcikkszam CHAR(10), "
-                              "akcszaz INT, vanemil CHAR(1), kuldoemil CHAR(50), kuldoemilnev CHAR(50), fogadoemil CHAR(50), "
-                              "fogadoemilnev CHAR(50), bevforg INT, berkoltseg INT, PRIMARY KEY(beallit))"));
+        ExecStatement(db,
+                      QStringLiteral(
+                          "CREATE TABLE beallit (beallit AUTOINC, vanbelep CHAR(1), toroljelszo CHAR(128), "
+                          "lehetstorno CHAR(1), nevujsor CHAR(1), vanakcio CHAR(1), ertektol INT, kedvcikkszam CHAR(10), "
+                          "akcszaz INT, vanemil CHAR(1), kuldoemil CHAR(50), kuldoemilnev CHAR(50), fogadoemil CHAR(50), "
+                          "fogadoemilnev CHAR(50), bevforg INT, berkoltseg INT, PRIMARY KEY(beallit))"));
     }
     static void exec(const QString& sql) { ExecStatement(EngineConnection(), sql); }
 };
@@ -467,8 +482,9 @@ TEST_F(DataFolderSettings, ShopIdentityAndCaption)
     EXPECT_EQ(Beall.TulajTelefon, QString());
     EXPECT_EQ(MainWindowCaption(), QStringLiteral("Morzsa V17.0.1.503: []"));
 
-    exec(QString::fromUtf8("INSERT INTO tulajdonos (tulajdonos, telefon, irsz, varos, cim) "
-                           "VALUES ('Morzsa Bisztró', '+36 1 234 5678', '1111', 'Budapest', 'Fő utca 1.')"));
+    exec(
+        QString::fromUtf8("INSERT INTO tulajdonos (tulajdonos, telefon, irsz, varos, cim) "
+                          "VALUES ('Morzsa Bisztró', '+36 1 234 5678', '1111', 'Budapest', 'Fő utca 1.')"));
     LoadShopIdentity();
     EXPECT_EQ(Beall.TulajNev, QString::fromUtf8("Morzsa Bisztró"));
     EXPECT_EQ(Beall.TulajCim, QString::fromUtf8("1111 Budapest, Fő utca 1."));
@@ -490,9 +506,10 @@ TEST_F(DataFolderSettings, SettingsRowFlagsAndNumbers)
 
     // The first row in key order counts.
     exec(QStringLiteral("INSERT INTO beallit (beallit, vanbelep, lehetstorno) VALUES (5, 'N', 'I')"));
-    exec(QStringLiteral("INSERT INTO beallit (beallit, vanbelep, toroljelszo, lehetstorno, nevujsor, vanakcio, ertektol, "
-                        "kedvcikkszam, akcszaz, vanemil, kuldoemil, kuldoemilnev, fogadoemil, fogadoemilnev, bevforg, berkoltseg) "
-                        "VALUES (2, 'n', 'titok', 'I', 'i', 'I', 5000, 'AK1', 10, 'I', 'a@b.hu', 'Bolt', 'c@d.hu', 'Tulaj', 3, 4)"));
+    exec(QStringLiteral(
+        "INSERT INTO beallit (beallit, vanbelep, toroljelszo, lehetstorno, nevujsor, vanakcio, ertektol, "
+        "kedvcikkszam, akcszaz, vanemil, kuldoemil, kuldoemilnev, fogadoemil, fogadoemilnev, bevforg, berkoltseg) "
+        "VALUES (2, 'n', 'titok', 'I', 'i', 'I', 5000, 'AK1', 10, 'I', 'a@b.hu', 'Bolt', 'c@d.hu', 'Tulaj', 3, 4)"));
     LoadSettingsRow();
     EXPECT_TRUE(Beall.vanbelep);  // only an exact "N" turns the login off
     EXPECT_EQ(Beall.toroljelszo, QStringLiteral("titok"));
@@ -520,7 +537,8 @@ TEST_F(DataFolderSettings, SettingsRowFlagsAndNumbers)
 TEST_F(DataFolderSettings, AnOlderSettingsTableReadsItsMissingColumnsAsNull)
 {
     exec(QStringLiteral("DROP TABLE beallit"));
-    exec(QStringLiteral("CREATE TABLE beallit (beallit AUTOINC, vanbelep CHAR(1), toroljelszo CHAR(10), PRIMARY KEY(beallit))"));
+    exec(QStringLiteral(
+        "CREATE TABLE beallit (beallit AUTOINC, vanbelep CHAR(1), toroljelszo CHAR(10), PRIMARY KEY(beallit))"));
     exec(QStringLiteral("INSERT INTO beallit (vanbelep, toroljelszo) VALUES ('N', 'rozmar7')"));
     Beall.vanakcio = true;
     ASSERT_NO_THROW(LoadSettingsRow());

@@ -113,8 +113,7 @@ TEST_F(QuotedLiteral, IsOneLineOfTextThatComesBackAsWritten)
     for (const HostileText& h : HostileTexts()) {
         SCOPED_TRACE(h.what);
         const QString literal = SqlQuoted(h.text);
-        EXPECT_FALSE(literal.contains(QLatin1Char('\n')) || literal.contains(QLatin1Char('\r')) ||
-                     literal.contains(QChar(0)));
+        EXPECT_FALSE(literal.contains(QLatin1Char('\n')) || literal.contains(QLatin1Char('\r')) || literal.contains(QChar(0)));
         Query q(m_db);
         q.setSql(QStringLiteral("SELECT ") + literal + QStringLiteral(" AS v;"));
         q.open();

@@ -19,7 +19,8 @@ QString Describe(const std::vector<IndexInfo>& indexes)
     for (const IndexInfo& i : indexes)
         out << QStringLiteral("%1(%2)%3%4%5")
                    .arg(i.name, i.columns.join(QLatin1Char('+')), i.primary ? QStringLiteral(" primary") : QString(),
-                        i.descending ? QStringLiteral(" desc") : QString(), i.caseInsensitive ? QStringLiteral(" ci") : QString());
+                        i.descending ? QStringLiteral(" desc") : QString(),
+                        i.caseInsensitive ? QStringLiteral(" ci") : QString());
     return out.join(QLatin1Char(','));
 }
 
@@ -38,7 +39,8 @@ TEST_F(CatalogTest, ListsTablesSortedWithoutInternalOnes)
 
 TEST_F(CatalogTest, ColumnsInTheSchemasWords)
 {
-    Exec(QStringLiteral("CREATE TABLE minden (a SMALLINT, b MONEY, c TIME, d BOOLEAN, e BLOB, f CHAR(3), PRIMARY KEY (a));"));
+    Exec(
+        QStringLiteral("CREATE TABLE minden (a SMALLINT, b MONEY, c TIME, d BOOLEAN, e BLOB, f CHAR(3), PRIMARY KEY (a));"));
     EXPECT_EQ(Describe(Catalog::Columns(m_db, QStringLiteral("Minden"))),
               QStringLiteral("a SMALLINT,b MONEY,c TIME,d BOOLEAN,e BLOB,f CHAR(3)"));
     const auto cols = Catalog::Columns(m_db, QStringLiteral("ugyfel"));
@@ -126,9 +128,9 @@ TEST_F(CatalogTest, AutoIncOutsideTheKeyIsNumberedAndConvertsTheOldWay)
     Exec(QStringLiteral("INSERT INTO kaja (kaja,kaja_nev) VALUES ('B','Banán');"));
     EXPECT_EQ(Catalog::Columns(m_db, QStringLiteral("kaja"))[2].type, QStringLiteral("AUTOINC"));
     EXPECT_EQ(Rows(QStringLiteral("SELECT kaja, cikkazon FROM kaja ORDER BY 1;")), QStringLiteral("A,1;B,2"));
-    for (const char* s : {"ALTER TABLE kaja ADD cikkazon1 INT;", "UPDATE kaja SET cikkazon1=cikkazon;",
-                          "ALTER TABLE kaja DROP cikkazon;", "ALTER TABLE kaja ADD cikkazon INT;",
-                          "UPDATE kaja SET cikkazon=cikkazon1;", "ALTER TABLE kaja DROP cikkazon1;"})
+    for (const char* s :
+         {"ALTER TABLE kaja ADD cikkazon1 INT;", "UPDATE kaja SET cikkazon1=cikkazon;", "ALTER TABLE kaja DROP cikkazon;",
+          "ALTER TABLE kaja ADD cikkazon INT;", "UPDATE kaja SET cikkazon=cikkazon1;", "ALTER TABLE kaja DROP cikkazon1;"})
         Exec(QString::fromLatin1(s));
     EXPECT_EQ(Describe(Catalog::Columns(m_db, QStringLiteral("kaja"))),
               QStringLiteral("kaja CHAR(10),kaja_nev CHAR(30),cikkazon INT"));
@@ -157,7 +159,8 @@ TEST_F(CatalogTest, IndexNamesBelongToTheirTable)
 TEST_F(CatalogTest, ReindexKeepsRowsAndIndexes)
 {
     Catalog::Reindex(m_db, QStringLiteral("Ugyfel"));
-    EXPECT_EQ(Describe(Catalog::Indexes(m_db, QStringLiteral("ugyfel"))), QStringLiteral("(ugyfel) primary,ixugyfel(ugyfel_nev) ci"));
+    EXPECT_EQ(Describe(Catalog::Indexes(m_db, QStringLiteral("ugyfel"))),
+              QStringLiteral("(ugyfel) primary,ixugyfel(ugyfel_nev) ci"));
     EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM ugyfel;")), QStringLiteral("6"));
     EXPECT_EQ(Catalog::IntegrityCheck(m_db), QStringLiteral("ok"));
     EXPECT_THROW(Catalog::Reindex(m_db, QStringLiteral("kaja")), SqlError);

@@ -38,7 +38,9 @@ const DialectCase kCases[] = {
      {},
      "SELECT rendeles FROM rendeles WHERE (dat_kiadva BETWEEN '01/01/2024' AND '01/31/2024') ORDER BY rendeles;",
      "1;2;4"},
-    {"DateEqualsAndIn", {}, "SELECT ssz FROM rendeles WHERE datum='01/15/2024' OR datum IN ('02/01/2024','1/20/2024') ORDER BY 1;",
+    {"DateEqualsAndIn",
+     {},
+     "SELECT ssz FROM rendeles WHERE datum='01/15/2024' OR datum IN ('02/01/2024','1/20/2024') ORDER BY 1;",
      "3;4;5"},
     {"DateOnTheLeft", {}, "SELECT COUNT(*) FROM rendeles r WHERE '01/31/2024' <= r.datum;", "2"},
     {"TimeLiteral", {}, "SELECT ssz FROM rendeles WHERE (ido >= '12:30') AND (ido < '18:00') ORDER BY ssz;", "2;3"},
@@ -65,7 +67,8 @@ const DialectCase kCases[] = {
      "0,1,0"},
     {"CustomerSearch",
      {},
-     "SELECT ugyfel.* FROM ugyfel\nWHERE (torolve = 'N') AND ((UPPER(ugyfel_nev) LIKE '%KOV%') OR (UPPER(cegnev) LIKE '%KOV%') "
+     "SELECT ugyfel.* FROM ugyfel\nWHERE (torolve = 'N') AND ((UPPER(ugyfel_nev) LIKE '%KOV%') OR (UPPER(cegnev) LIKE "
+     "'%KOV%') "
      "OR (CAST(ugyfelkod AS CHAR(10)) LIKE '%KOV%') OR (UPPER(telefon) LIKE '%KOV%') OR (UPPER(cim) LIKE '%KOV%'))\n"
      "ORDER BY ugyfel_nev;",
      "1,Kovács János,NULL,cukor,NULL,NULL,NULL,NULL,06-30-123,false,12,N,NULL,NULL,NULL,NULL,NULL,NULL,NULL,NULL;"
@@ -74,10 +77,7 @@ const DialectCase kCases[] = {
     // Ordering: Hungarian, without regard to case, by name, alias and position.
     {"OrderByPositionHungarian", {}, "SELECT DISTINCT cim FROM ugyfel ORDER BY 1;", "Ágnes;alma;Béla;cukor;csiga;dob"},
     {"OrderByAliasHungarian", {}, "SELECT cim AS utca FROM ugyfel ORDER BY utca DESC;", "dob;csiga;cukor;Béla;alma;Ágnes"},
-    {"OrderByColumnAfterStar",
-     {},
-     "SELECT ugyfel.ugyfel FROM ugyfel WHERE ugyfel > 1 ORDER BY ugyfel_nev;",
-     "4;6;2;5;3"},
+    {"OrderByColumnAfterStar", {}, "SELECT ugyfel.ugyfel FROM ugyfel WHERE ugyfel > 1 ORDER BY ugyfel_nev;", "4;6;2;5;3"},
     {"OrderByPositionOverStar",
      {},
      "SELECT\n rendeles.*,\n ugyfel.ugyfel_nev\nFROM rendeles\n JOIN ugyfel ON (rendeles.ugyfel = ugyfel.ugyfel)\n"
@@ -93,7 +93,8 @@ const DialectCase kCases[] = {
      "F1,2,3500"},
     {"LeftOuterJoinFourTables",
      {},
-     "SELECT rendeles.rendeles, rendeles_sor.sor, futar.futar_nev, ugyfel.ugyfel_nev, rendeles_sor.ar * rendeles_sor.db AS ar "
+     "SELECT rendeles.rendeles, rendeles_sor.sor, futar.futar_nev, ugyfel.ugyfel_nev, rendeles_sor.ar * rendeles_sor.db AS "
+     "ar "
      "FROM rendeles LEFT OUTER JOIN rendeles_sor ON (rendeles.rendeles = rendeles_sor.rendeles) "
      "LEFT OUTER JOIN futar ON (rendeles.futar = futar.futar) LEFT OUTER JOIN ugyfel ON (rendeles.ugyfel = ugyfel.ugyfel) "
      "WHERE (rendeles.dat_kiadva BETWEEN '01/01/2024' AND '01/31/2024') AND (rendeles.storno = 'N') "
@@ -150,7 +151,8 @@ const DialectCase kCases[] = {
     // Storage: CHAR(n) cut, empty text NULL, booleans as the dump writes them.
     {"CharCutOnInsertAndUpdate",
      {"UPDATE rendeles_sor SET extra='123456789012345678901234567890123456789012345678901234567890' WHERE rendeles=1;",
-      "INSERT INTO jegyzet (szoveg) SELECT cikkszam_nev + ' ' + extra + ' ' + cikkszam_nev FROM rendeles_sor WHERE rendeles=2;"},
+      "INSERT INTO jegyzet (szoveg) SELECT cikkszam_nev + ' ' + extra + ' ' + cikkszam_nev FROM rendeles_sor WHERE "
+      "rendeles=2;"},
      "SELECT DISTINCT extra FROM rendeles_sor WHERE rendeles=1 UNION ALL SELECT szoveg FROM jegyzet WHERE id=3;",
      "12345678901234567890123456789012345678901234567890;Pizza extra sajt Piz"},
     {"EmptyTextStoredAsNull",
@@ -213,7 +215,7 @@ TEST(DialectSearch, EscapedTextSearchIsOneCallAndOtherPatternsStayLikes)
     } cases[] = {
         {R"((UPPER(a) LIKE '%A\%B%' ESCAPE '\') OR (UPPER(b) LIKE '%A\%B%' ESCAPE '\'))", "mz_search_text('A%B'"},
         {R"((UPPER(a) LIKE '%A\_\\%' ESCAPE '\') OR (UPPER(b) LIKE '%A\_\\%' ESCAPE '\'))", R"(mz_search_text('A_\')"},
-        {R"((UPPER(a) LIKE '%A%' ESCAPE '\') OR (UPPER(b) LIKE '%A%'))", "LIKE"},                 // escape on one only
+        {R"((UPPER(a) LIKE '%A%' ESCAPE '\') OR (UPPER(b) LIKE '%A%'))", "LIKE"},  // escape on one only
         {R"((UPPER(a) LIKE '%A_B%' ESCAPE '\') OR (UPPER(b) LIKE '%A_B%' ESCAPE '\'))", "LIKE"},  // a real wildcard
         {R"((UPPER(a) LIKE '%AB\%' ESCAPE '\') OR (UPPER(b) LIKE '%AB\%' ESCAPE '\'))", "LIKE"},  // ends escaped
         {R"((UPPER(a) LIKE '%AB%') OR (UPPER(b) LIKE '%AB%'))", "mz_search('%AB%'"},

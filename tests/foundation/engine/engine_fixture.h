@@ -100,7 +100,8 @@ protected:
                  " mertek FLOAT,\n urendel DATE,\n megjegyzes CHAR(255),\n cegnev CHAR(35),\n irsz CHAR(5),\n"
                  " kerulet CHAR(5),\n kedvezmeny INT,\nPRIMARY KEY (ugyfel));",
                  "CREATE INDEX ixugyfel ON ugyfel (ugyfel_nev);",
-                 "CREATE TABLE futar(futar CHAR(10), futar_nev CHAR(25), torolve CHAR(1), ofutar CHAR(1), PRIMARY KEY (futar));",
+                 "CREATE TABLE futar(futar CHAR(10), futar_nev CHAR(25), torolve CHAR(1), ofutar CHAR(1), PRIMARY KEY "
+                 "(futar));",
                  "CREATE TABLE rendeles(rendeles AUTOINC, ssz INT, datum DATE, ido TIME, ugyfel INT, futar CHAR(10),"
                  " kiadva CHAR(1), dat_kiadva DATE, ido_kiadva TIME, dat_kiadni DATE, ido_kiadni TIME, ar FLOAT,"
                  " storno CHAR(1), megjegyzes CHAR(40), kuldve CHAR(1), futarszamol INT, hetnapja INT,"
@@ -142,12 +143,16 @@ protected:
                  "VALUES (4,'01/15/2024','18:00',3,'F9','I','01/15/2024',999,'N','N');",
                  "INSERT INTO rendeles (ssz,datum,ido,ugyfel,kiadva,ar,storno,futelszamol) "
                  "VALUES (5,'01/20/2024','19:00',2,'N',300,'N','N');",
-                 "INSERT INTO rendeles_sor (rendeles,sor,cikkszam,cikkszam_nev,tipus,ar,db) VALUES (1,1,'P1','Pizza','pizza',1000,1);",
-                 "INSERT INTO rendeles_sor (rendeles,sor,cikkszam,cikkszam_nev,tipus,ar,db) VALUES (1,2,'K1','Kóla','ital',250,2);",
+                 "INSERT INTO rendeles_sor (rendeles,sor,cikkszam,cikkszam_nev,tipus,ar,db) VALUES "
+                 "(1,1,'P1','Pizza','pizza',1000,1);",
+                 "INSERT INTO rendeles_sor (rendeles,sor,cikkszam,cikkszam_nev,tipus,ar,db) VALUES "
+                 "(1,2,'K1','Kóla','ital',250,2);",
                  "INSERT INTO rendeles_sor (rendeles,sor,cikkszam,cikkszam_nev,tipus,extra,ar,db) "
                  "VALUES (2,1,'P1','Pizza','pizza','extra sajt',1000,2);",
-                 "INSERT INTO rendeles_sor (rendeles,sor,cikkszam,cikkszam_nev,tipus,ar,db) VALUES (3,1,'K1','Kóla','ital',350,2);",
-                 "INSERT INTO rendeles_sor (rendeles,sor,cikkszam,cikkszam_nev,tipus,ar,db) VALUES (4,1,'X9','Régi','pizza',999,1);",
+                 "INSERT INTO rendeles_sor (rendeles,sor,cikkszam,cikkszam_nev,tipus,ar,db) VALUES "
+                 "(3,1,'K1','Kóla','ital',350,2);",
+                 "INSERT INTO rendeles_sor (rendeles,sor,cikkszam,cikkszam_nev,tipus,ar,db) VALUES "
+                 "(4,1,'X9','Régi','pizza',999,1);",
                  "INSERT INTO cikkszam (cikkszam,cikkszam_nev,tipus,ar,nyomtato,vankedv,aktiv,cikkazon) "
                  "VALUES ('P1','Pizza','pizza',1000,1,'I','I',1);",
                  "INSERT INTO cikkszam (cikkszam,cikkszam_nev,tipus,ar,nyomtato,vankedv,aktiv,cikkazon) "

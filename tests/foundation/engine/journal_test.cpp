@@ -67,8 +67,8 @@ TEST_F(JournalTest, LocalDiskRunsWithAWriteAheadLogANetworkShareWithTheRollbackJ
     } cases[] = {
         {kExt4, kExt4, "wal", "wal"},
         {kNfs, kNfs, "delete", "delete"},
-        {kExt4, kSmb2, "wal", "delete"},    // a local folder later shared leaves WAL mode
-        {kFuse, kExt4, "delete", "delete"}, // once reached over the network, shared for good
+        {kExt4, kSmb2, "wal", "delete"},  // a local folder later shared leaves WAL mode
+        {kFuse, kExt4, "delete", "delete"},  // once reached over the network, shared for good
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 then %2").arg(c.first, 0, 16).arg(c.then, 0, 16).toStdString());
@@ -116,7 +116,8 @@ class OtherDesk {
 public:
     explicit OtherDesk(const QString& folder)
     {
-        EXPECT_EQ(sqlite3_open_v2(DatabaseFile(folder).toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_open_v2(DatabaseFile(folder).toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
     }
     ~OtherDesk()
     {

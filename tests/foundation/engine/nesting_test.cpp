@@ -77,9 +77,9 @@ std::vector<NestingCase> Cases()
     cases.push_back(
         {"FiveThousandOrsInParentheses", "SELECT COUNT(*) FROM hetnapok WHERE " + Terms("(nap = %1)", " OR ", 5000), "2"});
     cases.push_back({"FiveThousandAnds", "SELECT COUNT(*) FROM hetnapok WHERE " + Terms("nap <> -%1", " AND ", 5000), "2"});
-    cases.push_back({"OrsOfAnds",
-                     "SELECT nap FROM hetnapok WHERE " + Terms("(nap = %1 AND nap_nev IS NOT NULL AND nap > 1)", " OR ", 3000),
-                     "2"});
+    cases.push_back(
+        {"OrsOfAnds",
+         "SELECT nap FROM hetnapok WHERE " + Terms("(nap = %1 AND nap_nev IS NOT NULL AND nap > 1)", " OR ", 3000), "2"});
     cases.push_back({"LongInList", "SELECT COUNT(*) FROM hetnapok WHERE nap IN (" + Terms("%1", ",", 5000) + ")", "2"});
     cases.push_back({"LongSelectList", "SELECT " + Terms("nap + %1", ", ", 1000) + " FROM hetnapok WHERE nap = 1",
                      Terms("%1", ",", 1001).mid(2)});

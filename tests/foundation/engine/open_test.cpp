@@ -87,7 +87,9 @@ TEST(OpenEngineTest, FolderNameWithSpacesAccentsAndUriCharacters)
     EXPECT_TRUE(QFileInfo::exists(DatabaseFile(folder)));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
               QStringList(QStringLiteral("1. Teszt adatbázis #2 ?x=%41")));
-    { OpenEngine(folder, QStringLiteral("open-odd")); }
+    {
+        OpenEngine(folder, QStringLiteral("open-odd"));
+    }
     CloseEngine(QStringLiteral("open-odd"));
 }
 
@@ -110,18 +112,18 @@ TEST_F(ConnectionTest, HungarianCollation)
         int order;  // -1: a first, 0: equal, 1: b first
     } cases[] = {
         {"cukor", "csiga", "HU_CI", -1},  // c before cs
-        {"csiga", "dob", "HU_CI", -1},    // cs before d
-        {"Ágnes", "alma", "HU_CI", -1},   // Á sorts with A
-        {"alma", "Béla", "HU_CI", -1},    // without regard to case
-        {"zöld", "zsák", "HU_CI", -1},    // z before zs
-        {"KOVÁCS", "kovács", "HU_CI", 0},
-        {"kovacs", "kovács", "HU_CI", -1},  // accents still count
-        {"kovács", "Kovács", "HU", -1},     // case counts
+        {"csiga", "dob", "HU_CI", -1},  // cs before d
+        {"Ágnes", "alma", "HU_CI", -1},  // Á sorts with A
+        {"alma", "Béla", "HU_CI", -1},  // without regard to case
+        {"zöld", "zsák", "HU_CI", -1},  // z before zs
+        {"KOVÁCS", "kovács", "HU_CI", 0},  {"kovacs", "kovács", "HU_CI", -1},  // accents still count
+        {"kovács", "Kovács", "HU", -1},  // case counts
         {"Kovácz", "kovács", "HU_CI", -1},  // c before cs inside a word
     };
     for (const auto& c : cases) {
-        const QString sql = QStringLiteral("SELECT CASE WHEN :a = :b COLLATE %1 THEN 0 WHEN :a < :b COLLATE %1 THEN -1 "
-                                           "ELSE 1 END")
+        const QString sql = QStringLiteral(
+                                "SELECT CASE WHEN :a = :b COLLATE %1 THEN 0 WHEN :a < :b COLLATE %1 THEN -1 "
+                                "ELSE 1 END")
                                 .arg(QLatin1String(c.collation));
         EXPECT_EQ(Rows(sql, {{QStringLiteral("a"), QString::fromUtf8(c.a)}, {QStringLiteral("b"), QString::fromUtf8(c.b)}}),
                   QString::number(c.order))
@@ -140,13 +142,14 @@ TEST_F(ConnectionTest, UpperAndLowerFollowHungarianRules)
         {"UPPER", "kovács 06-30", "KOVÁCS 06-30"},
         {"UPPER", "plain ascii", "PLAIN ASCII"},
         {"UPPER", "ALREADY UP", "ALREADY UP"},
-        {"UPPER", "straße", "STRASSE"},      // one letter becomes two
-        {"UPPER", "ár €uró", "ÁR €URÓ"},     // three-byte character on the way
+        {"UPPER", "straße", "STRASSE"},  // one letter becomes two
+        {"UPPER", "ár €uró", "ÁR €URÓ"},  // three-byte character on the way
         {"LOWER", "ÁRVÍZTŰRŐ Kft", "árvíztűrő kft"},
         {"LOWER", "\u039f\u0394\u039f\u03a3", "\u03bf\u03b4\u03bf\u03c2"},  // final sigma by context
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Rows(QStringLiteral("SELECT %1(:v)").arg(QLatin1String(c.function)), {{QStringLiteral("v"), QString::fromUtf8(c.in)}}),
+        EXPECT_EQ(Rows(QStringLiteral("SELECT %1(:v)").arg(QLatin1String(c.function)),
+                       {{QStringLiteral("v"), QString::fromUtf8(c.in)}}),
                   QString::fromUtf8(c.out));
     }
     EXPECT_EQ(Rows(QStringLiteral("SELECT UPPER(NULL), UPPER(12)")), QStringLiteral("NULL,12"));
@@ -156,12 +159,14 @@ TEST_F(ConnectionTest, SearchLikeMatchesTheEnginesOwnLike)
 {
     // UPPER(x) LIKE p runs as one function; (UPPER(x)) LIKE p is the engine's own LIKE.
     const char* const values[] = {"kovács", "Kovács János", "árvíz", "aXbXc", "abcabd", "", "straße", "ab%c", "€uró"};
-    const char* const patterns[] = {"%KOV%", "KOV%", "%OS", "%", "", "_", "______", "%_%", "A%B%C", "%AB_%D",
-                                    "ABC%", "_RVÍZ", "%SS%", "AB%C", "€%", "%Ó", "%X%X%X%"};
+    const char* const patterns[] = {"%KOV%",  "KOV%", "%OS",   "%",    "",     "_",  "______", "%_%",    "A%B%C",
+                                    "%AB_%D", "ABC%", "_RVÍZ", "%SS%", "AB%C", "€%", "%Ó",     "%X%X%X%"};
     for (const char* v : values) {
         for (const char* p : patterns) {
-            const QVariantMap params = {{QStringLiteral("x"), QString::fromUtf8(v)}, {QStringLiteral("p"), QString::fromUtf8(p)}};
-            EXPECT_EQ(Rows(QStringLiteral("SELECT UPPER(:x) LIKE :p"), params), Rows(QStringLiteral("SELECT (UPPER(:x)) LIKE :p"), params))
+            const QVariantMap params = {{QStringLiteral("x"), QString::fromUtf8(v)},
+                                        {QStringLiteral("p"), QString::fromUtf8(p)}};
+            EXPECT_EQ(Rows(QStringLiteral("SELECT UPPER(:x) LIKE :p"), params),
+                      Rows(QStringLiteral("SELECT (UPPER(:x)) LIKE :p"), params))
                 << v << " LIKE " << p;
         }
     }

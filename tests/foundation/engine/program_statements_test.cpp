@@ -78,7 +78,8 @@ const Statement kStatements[] = {
      ":pdatum ORDER BY 1;",
      true},
     {"SELECT futarszamol.futarszamol, rendeles.rendeles, rendeles.ssz rendel, rendeles.dat_kiadva datum, ugyfel.ugyfel_nev, "
-     "futar.futar, futar.futar_nev, rendeles.ar, ugyfel.cim + ' ' + ugyfel.hazszam ugyfcim FROM futarszamol INNER JOIN futar "
+     "futar.futar, futar.futar_nev, rendeles.ar, ugyfel.cim + ' ' + ugyfel.hazszam ugyfcim FROM futarszamol INNER JOIN "
+     "futar "
      "ON (futarszamol.futar = futar.futar) INNER JOIN rendeles ON (futarszamol.futarszamol = rendeles.futarszamol) INNER "
      "JOIN ugyfel ON (rendeles.ugyfel = ugyfel.ugyfel) WHERE futarszamol.futarszamol = :pfutarszamol ORDER BY 1,2,3;",
      true},
@@ -148,22 +149,28 @@ const Statement kStatements[] = {
     // Period reports and charts.
     {"DELETE FROM osszegzo;", false},
     {"INSERT INTO osszegzo (blokk,tipus,crendel,ossz) SELECT 'Teljes' AS blokk, cikkszam.tipus AS tipus,  "
-     "SUM(rendeles_sor.db) AS crendel,SUM(rendeles_sor.db * rendeles_sor.ar) AS ossz FROM rendeles INNER JOIN rendeles_sor ON "
-     "(rendeles.rendeles=rendeles_sor.rendeles)  LEFT OUTER JOIN cikkszam ON (rendeles_sor.cikkszam=cikkszam.cikkszam) WHERE "
-     "(rendeles.dat_kiadva BETWEEN '01/01/2024' AND '01/31/2024') AND (rendeles.storno='N') AND (rendeles.kiadva = 'I') GROUP "
+     "SUM(rendeles_sor.db) AS crendel,SUM(rendeles_sor.db * rendeles_sor.ar) AS ossz FROM rendeles INNER JOIN rendeles_sor "
+     "ON "
+     "(rendeles.rendeles=rendeles_sor.rendeles)  LEFT OUTER JOIN cikkszam ON (rendeles_sor.cikkszam=cikkszam.cikkszam) "
+     "WHERE "
+     "(rendeles.dat_kiadva BETWEEN '01/01/2024' AND '01/31/2024') AND (rendeles.storno='N') AND (rendeles.kiadva = 'I') "
+     "GROUP "
      "BY cikkszam.tipus;",
      false},
     {"INSERT INTO osszegzo (blokk,tipus,crendel,ossz) SELECT 'Futar' AS blokk,rendeles.futar tipus,  "
-     "COUNT(rendeles.rendeles) crendel,  SUM(rendeles.ar) ossz FROM rendeles WHERE (rendeles.dat_kiadva BETWEEN '01/01/2024' "
+     "COUNT(rendeles.rendeles) crendel,  SUM(rendeles.ar) ossz FROM rendeles WHERE (rendeles.dat_kiadva BETWEEN "
+     "'01/01/2024' "
      "AND '01/31/2024') AND (rendeles.storno='N') AND (rendeles.kiadva = 'I') GROUP BY rendeles.futar;",
      false},
     {"SELECT * FROM osszegzo ORDER BY blokk,tipus;", true},
-    {"SELECT ugyfel.ugyfel_nev, ugyfel.cim, ugyfel.hazszam, ugyfel.emeletajto, COUNT(*)/1 AS renddb, SUM(rendeles.ar) AS ossz "
+    {"SELECT ugyfel.ugyfel_nev, ugyfel.cim, ugyfel.hazszam, ugyfel.emeletajto, COUNT(*)/1 AS renddb, SUM(rendeles.ar) AS "
+     "ossz "
      "FROM rendeles JOIN ugyfel ON (rendeles.ugyfel=ugyfel.ugyfel) WHERE (rendeles.dat_kiadva BETWEEN :d1 AND :d2) AND "
      "(rendeles.storno='N') AND (rendeles.kiadva='I') GROUP BY ugyfel_nev, cim, hazszam, emeletajto ORDER BY ossz DESC;",
      true},
     {"SELECT ugyfel.ugyfel_nev, COUNT(rendeles.rendeles) AS rendelesszam, SUM(rendeles.ar) AS ertek, AVG(rendeles.ar) AS "
-     "atlag FROM rendeles INNER JOIN ugyfel ON (rendeles.ugyfel=ugyfel.ugyfel) WHERE rendeles.dat_kiadva BETWEEN :d1 AND :d2 "
+     "atlag FROM rendeles INNER JOIN ugyfel ON (rendeles.ugyfel=ugyfel.ugyfel) WHERE rendeles.dat_kiadva BETWEEN :d1 AND "
+     ":d2 "
      "GROUP BY ugyfel.ugyfel_nev ORDER BY 3 DESC;",
      true},
     {"SELECT rendeles.dat_kiadva, cikkszam.tipus, SUM(rendeles_sor.db) AS osszdb, SUM(rendeles_sor.ar*rendeles_sor.db) AS "
@@ -207,7 +214,8 @@ const Statement kStatements[] = {
      " db SMALLINT,\n megj BLOB(0,1),\nPRIMARY KEY (proba));",
      false},
     {"CREATE INDEX ixproba ON proba (nev,nap);", false},
-    {"INSERT INTO proba (proba,nev,sa,nap,ido,osszeg,db,megj)\nVALUES (7,'O''Brien',True,'01/31/2024','14:05:00',12.5,3,'hosszú "
+    {"INSERT INTO proba (proba,nev,sa,nap,ido,osszeg,db,megj)\nVALUES "
+     "(7,'O''Brien',True,'01/31/2024','14:05:00',12.5,3,'hosszú "
      "szöveg');",
      false},
     // Purge, price-list import.
@@ -242,12 +250,18 @@ protected:
 
 // The sample values the statements' parameters are bound to.
 const QVariantMap kParams = {
-    {QStringLiteral("d1"), QDate(2024, 1, 1)},        {QStringLiteral("d2"), QDate(2024, 1, 31)},
-    {QStringLiteral("pd1"), QDate(2024, 1, 1)},       {QStringLiteral("pd2"), QDate(2024, 1, 31)},
-    {QStringLiteral("pdatum"), QDate(2024, 1, 31)},   {QStringLiteral("prendeles"), 1},
-    {QStringLiteral("prendel"), 1},                   {QStringLiteral("pugyfel"), 1},
-    {QStringLiteral("pnyomtato"), 1},                 {QStringLiteral("pfutarszamol"), 1},
-    {QStringLiteral("pcikkazon"), 1},                 {QStringLiteral("pmozgas"), 1},
+    {QStringLiteral("d1"), QDate(2024, 1, 1)},
+    {QStringLiteral("d2"), QDate(2024, 1, 31)},
+    {QStringLiteral("pd1"), QDate(2024, 1, 1)},
+    {QStringLiteral("pd2"), QDate(2024, 1, 31)},
+    {QStringLiteral("pdatum"), QDate(2024, 1, 31)},
+    {QStringLiteral("prendeles"), 1},
+    {QStringLiteral("prendel"), 1},
+    {QStringLiteral("pugyfel"), 1},
+    {QStringLiteral("pnyomtato"), 1},
+    {QStringLiteral("pfutarszamol"), 1},
+    {QStringLiteral("pcikkazon"), 1},
+    {QStringLiteral("pmozgas"), 1},
 };
 
 TEST_F(ProgramStatementsTest, EveryStatementRuns)
@@ -276,14 +290,17 @@ TEST_F(ProgramStatementsTest, EveryStatementRuns)
 
 TEST_F(ProgramStatementsTest, ReadsBackWhatTheyWrote)
 {
-    Exec(QStringLiteral("UPDATE ugyfel SET mszam = mszam + 1,mertek = mertek + 3200,urendel='01/31/2024' WHERE ugyfel = 1;"));
-    Exec(QStringLiteral("UPDATE rendeles SET futar='F1',kiadva='I',dat_kiadva='01/31/2024',ido_kiadva='12:10' "
-                        "WHERE rendeles = 1;"));
+    Exec(
+        QStringLiteral("UPDATE ugyfel SET mszam = mszam + 1,mertek = mertek + 3200,urendel='01/31/2024' WHERE ugyfel = 1;"));
+    Exec(
+        QStringLiteral("UPDATE rendeles SET futar='F1',kiadva='I',dat_kiadva='01/31/2024',ido_kiadva='12:10' "
+                       "WHERE rendeles = 1;"));
     EXPECT_EQ(Rows(QStringLiteral("SELECT mszam, mertek, urendel FROM ugyfel WHERE ugyfel = 1;")),
               QStringLiteral("1,3200,2024-01-31"));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT rendeles.futar, SUM(rendeles.ar) AS ft, COUNT(rendeles.rendeles) AS rdb FROM rendeles "
-                                  "WHERE (rendeles.dat_kiadva BETWEEN :pd1 AND :pd2) AND (rendeles.storno='N') AND "
-                                  "(rendeles.kiadva='I') GROUP BY rendeles.futar ORDER BY rendeles.futar;"),
+    EXPECT_EQ(Rows(QStringLiteral(
+                       "SELECT rendeles.futar, SUM(rendeles.ar) AS ft, COUNT(rendeles.rendeles) AS rdb FROM rendeles "
+                       "WHERE (rendeles.dat_kiadva BETWEEN :pd1 AND :pd2) AND (rendeles.storno='N') AND "
+                       "(rendeles.kiadva='I') GROUP BY rendeles.futar ORDER BY rendeles.futar;"),
                    {{QStringLiteral("pd1"), QDate(2024, 1, 31)}, {QStringLiteral("pd2"), QDate(2024, 1, 31)}}),
               QStringLiteral("F1,3200,1"));
     EXPECT_EQ(Rows(QStringLiteral("SELECT ugyfel_nev+' '+cimvaros+' '+cim+' '+kozterulet+' '+hazszam FROM ugyfel "

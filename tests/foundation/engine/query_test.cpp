@@ -1,6 +1,6 @@
 // Query: typed values, parameters, snapshots, errors, identifiers.
-#include <QDateTime>
 #include <sqlite3.h>
+#include <QDateTime>
 
 #include "engine_fixture.h"
 
@@ -11,8 +11,9 @@ using QueryTest = OrderDataTest;
 TEST_F(QueryTest, ValuesComeBackTypedByTheirDeclaredType)
 {
     Query q(m_db);
-    q.setSql(QStringLiteral("SELECT rendeles.*, ugyfel.tiltott, ugyfel.ugyfel_nev FROM rendeles "
-                            "JOIN ugyfel ON (rendeles.ugyfel = ugyfel.ugyfel) WHERE rendeles.rendeles = 2;"));
+    q.setSql(
+        QStringLiteral("SELECT rendeles.*, ugyfel.tiltott, ugyfel.ugyfel_nev FROM rendeles "
+                       "JOIN ugyfel ON (rendeles.ugyfel = ugyfel.ugyfel) WHERE rendeles.rendeles = 2;"));
     q.open();
     ASSERT_EQ(q.rowCount(), 1);
     EXPECT_EQ(q.value(QStringLiteral("rendeles")).typeId(), QMetaType::LongLong);
@@ -29,8 +30,9 @@ TEST_F(QueryTest, ValuesComeBackTypedByTheirDeclaredType)
 TEST_F(QueryTest, ComputedColumnsAreTypedAndNamed)
 {
     Query q(m_db);
-    q.setSql(QStringLiteral("SELECT MAX(dat_kiadva), COUNT(*) rendelesszam, AVG(ar) AS atlag, SUM(ssz), "
-                            "MIN(ido_kiadva) FROM rendeles WHERE kiadva='I';"));
+    q.setSql(
+        QStringLiteral("SELECT MAX(dat_kiadva), COUNT(*) rendelesszam, AVG(ar) AS atlag, SUM(ssz), "
+                       "MIN(ido_kiadva) FROM rendeles WHERE kiadva='I';"));
     q.open();
     EXPECT_EQ(q.value(0), QVariant(QDate(2024, 2, 1)));
     EXPECT_EQ(q.fieldNames(),
@@ -60,7 +62,8 @@ TEST_F(QueryTest, ParametersAreStoredInTheColumnsForms)
                   .toStdString(),
               "2024-03-05,09:07:03,2024-03-06,10:15:00,NULL,NULL,12.25");
     // The stored forms themselves, as another program reads the file.
-    EXPECT_EQ(Rows(QStringLiteral("SELECT CAST(datum AS CHAR(10)) + ' ' + CAST(ido AS CHAR(8)) FROM rendeles WHERE ssz = 9;"))
+    EXPECT_EQ(Rows(
+                  QStringLiteral("SELECT CAST(datum AS CHAR(10)) + ' ' + CAST(ido AS CHAR(8)) FROM rendeles WHERE ssz = 9;"))
                   .toStdString(),
               "2024-03-05 09:07:03");
 }
@@ -83,10 +86,11 @@ TEST_F(QueryTest, SearchOverSeveralColumnsMatchesTheSeparateLikes)
                                                 "'%1') OR (CAST(ugyfelkod AS CHAR(2)) LIKE '%1') OR (cim LIKE '%1') OR "
                                                 "(UPPER(telefon) LIKE '%1')) ORDER BY 1;")
                                      .arg(QString::fromUtf8(p)));
-        const QString engines = Rows(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE (torolve='N') AND (((UPPER(ugyfel_nev)) "
-                                                    "LIKE '%1') OR ((CAST(ugyfelkod AS CHAR(2))) LIKE '%1') OR (cim LIKE "
-                                                    "'%1') OR ((UPPER(telefon)) LIKE '%1') OR (1 = 0)) ORDER BY 1;")
-                                         .arg(QString::fromUtf8(p)));
+        const QString engines =
+            Rows(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE (torolve='N') AND (((UPPER(ugyfel_nev)) "
+                                "LIKE '%1') OR ((CAST(ugyfelkod AS CHAR(2))) LIKE '%1') OR (cim LIKE "
+                                "'%1') OR ((UPPER(telefon)) LIKE '%1') OR (1 = 0)) ORDER BY 1;")
+                     .arg(QString::fromUtf8(p)));
         EXPECT_EQ(one, engines) << p;
     }
     EXPECT_EQ(Rows(QStringLiteral("SELECT ugyfel FROM ugyfel WHERE (UPPER(ugyfel_nev) LIKE '%12%') OR "

@@ -10,7 +10,7 @@ struct StrictCase {
     const char* name;
     std::vector<const char*> commands;
     const char* query;
-    const char* rows;   // "a,b;c,d"
+    const char* rows;  // "a,b;c,d"
     const char* error;  // of the query; null: it runs
 };
 
@@ -54,11 +54,7 @@ const StrictCase kCases[] = {
      "SELECT ugyfel_nev + ' / ' + telefon, ROW_NUMBER() OVER (ORDER BY ugyfel) FROM ugyfel WHERE ugyfel <= 2;",
      "Kovács János / 06-30-123,1;árvíztűrő tükörfúrógép / 06-1-555,2",
      nullptr},
-    {"CountOverKeepsTheDateOfTheWhere",
-     {},
-     "SELECT COUNT(*) OVER () FROM rendeles WHERE datum >= '01/31/2024';",
-     "2;2",
-     nullptr},
+    {"CountOverKeepsTheDateOfTheWhere", {}, "SELECT COUNT(*) OVER () FROM rendeles WHERE datum >= '01/31/2024';", "2;2", nullptr},
     {"PartitionAndOrder",
      {},
      "SELECT rendeles, SUM(ar) OVER (PARTITION BY futar ORDER BY rendeles) AS futo FROM rendeles WHERE futar IS NOT NULL "
@@ -80,7 +76,8 @@ const StrictCase kCases[] = {
     {"FilterTakesTheDate", {}, "SELECT COUNT(*) FILTER (WHERE datum < '01/15/2024') FROM rendeles;", "1", nullptr},
     {"LagDefaultTakesTheDate",
      {},
-     "SELECT rendeles, LAG(datum, 1, '12/31/2023') OVER (ORDER BY datum) FROM rendeles WHERE rendeles IN (1,4) ORDER BY datum;",
+     "SELECT rendeles, LAG(datum, 1, '12/31/2023') OVER (ORDER BY datum) FROM rendeles WHERE rendeles IN (1,4) ORDER BY "
+     "datum;",
      "1,2023-12-31;4,2024-01-01",
      nullptr},
 
@@ -103,8 +100,8 @@ const StrictCase kCases[] = {
 
     // The engine's own commands.
     {"EngineCommands",
-     {"PRAGMA user_version = 7;", "BEGIN;", "UPDATE hetnapok SET nap_nev = 'H' WHERE nap = 1;", "SAVEPOINT s;",
-      "RELEASE s;", "COMMIT;", "ANALYZE;", "REINDEX;", "VACUUM;"},
+     {"PRAGMA user_version = 7;", "BEGIN;", "UPDATE hetnapok SET nap_nev = 'H' WHERE nap = 1;", "SAVEPOINT s;", "RELEASE s;",
+      "COMMIT;", "ANALYZE;", "REINDEX;", "VACUUM;"},
      "PRAGMA user_version;",
      "7",
      nullptr},

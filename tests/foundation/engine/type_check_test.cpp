@@ -17,8 +17,9 @@ protected:
         EngineTest::SetUp();
         if (HasFatalFailure())
             return;
-        Exec(QStringLiteral("CREATE TABLE proba (id INT, ssz INT, kicsi SMALLINT, ar FLOAT, penz MONEY, datum DATE, "
-                            "ido TIME, nev CHAR(12), PRIMARY KEY (id));"));
+        Exec(
+            QStringLiteral("CREATE TABLE proba (id INT, ssz INT, kicsi SMALLINT, ar FLOAT, penz MONEY, datum DATE, "
+                           "ido TIME, nev CHAR(12), PRIMARY KEY (id));"));
         Exec(QStringLiteral("INSERT INTO proba (id,ssz,datum,ido,nev) VALUES (1,5,'01/02/2024','10:00','első');"));
     }
 
@@ -45,9 +46,9 @@ TEST_F(TypeCheckTest, EveryTypedColumnTakesOnlyItsTypeByLiteralParameterAndUpdat
     const struct {
         const char* column;
         const char* literal;  // as the program writes it
-        QVariant bound;       // the same as a parameter
-        const char* stored;   // read back; null: refused
-        const char* shown;    // what the refusal quotes
+        QVariant bound;  // the same as a parameter
+        const char* stored;  // read back; null: refused
+        const char* shown;  // what the refusal quotes
     } cases[] = {
         {"datum", "'02/30/2024'", QStringLiteral("02/30/2024"), nullptr, "'02/30/2024'"},
         {"datum", "'2023-02-29'", QStringLiteral("2023-02-29"), nullptr, "'2023-02-29'"},
@@ -88,7 +89,8 @@ TEST_F(TypeCheckTest, EveryTypedColumnTakesOnlyItsTypeByLiteralParameterAndUpdat
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(road.road) + ": " + c.column + " = " + c.literal);
             const QString column = QString::fromLatin1(c.column);
-            const QString sql = QString::fromLatin1(road.sql).arg(column, road.bound ? QStringLiteral(":v") : QString::fromUtf8(c.literal));
+            const QString sql =
+                QString::fromLatin1(road.sql).arg(column, road.bound ? QStringLiteral(":v") : QString::fromUtf8(c.literal));
             const QVariantMap params = road.bound ? QVariantMap{{QStringLiteral("v"), c.bound}} : QVariantMap{};
             const int row = QString::fromLatin1(road.sql).startsWith(QLatin1String("UPDATE")) ? 1 : 2;
             if (!c.stored) {
@@ -96,7 +98,8 @@ TEST_F(TypeCheckTest, EveryTypedColumnTakesOnlyItsTypeByLiteralParameterAndUpdat
                 continue;
             }
             Exec(sql, params);
-            EXPECT_EQ(Rows(QStringLiteral("SELECT %1 FROM proba WHERE id=%2").arg(column).arg(row)), QString::fromLatin1(c.stored));
+            EXPECT_EQ(Rows(QStringLiteral("SELECT %1 FROM proba WHERE id=%2").arg(column).arg(row)),
+                      QString::fromLatin1(c.stored));
             Exec(QStringLiteral("DELETE FROM proba WHERE id=2"));
         }
     }
@@ -180,14 +183,13 @@ TEST_F(TypeCheckTest, ChangesOfTheTableKeepTheChecksRight)
          "INSERT INTO proba (id,nap) VALUES (5,'02/30/2024');", "proba.nap"},
         {"text column widened", [&] { Catalog::WidenColumn(m_db, QStringLiteral("proba"), QStringLiteral("nev"), 20); },
          "UPDATE proba SET nap='x';", "proba.nap"},
-        {"typed column dropped", [&] { Exec(QStringLiteral("ALTER TABLE proba DROP ido;")); },
-         "UPDATE proba SET ssz='x';", "proba.ssz"},
+        {"typed column dropped", [&] { Exec(QStringLiteral("ALTER TABLE proba DROP ido;")); }, "UPDATE proba SET ssz='x';",
+         "proba.ssz"},
         {"column added", [&] { Exec(QStringLiteral("ALTER TABLE proba ADD lejar DATE;")); },
          "UPDATE proba SET lejar='13/01/2024';", "proba.lejar"},
         {"table renamed", [&] { Exec(QStringLiteral("ALTER TABLE proba RENAME TO teszt;")); },
          "INSERT INTO teszt (id,kicsi) VALUES (6,40000);", "teszt.kicsi"},
-        {"counter made a plain number",
-         [&] { Catalog::AutoIncToInt(m_db, QStringLiteral("szamlalo"), QStringLiteral("id")); },
+        {"counter made a plain number", [&] { Catalog::AutoIncToInt(m_db, QStringLiteral("szamlalo"), QStringLiteral("id")); },
          "INSERT INTO szamlalo (id,nev) VALUES ('x','a');", "szamlalo.id"},
     };
     for (const auto& c : cases) {
@@ -202,7 +204,8 @@ TEST_F(TypeCheckTest, ChangesOfTheTableKeepTheChecksRight)
     }
     // Good values still go in after all the changes.
     Exec(QStringLiteral("INSERT INTO teszt (id,nap,lejar,ssz) VALUES (7,'03/01/2024','03/02/2024',7);"));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT nap, lejar, ssz FROM teszt WHERE id=7")), QStringLiteral("2024-03-01,2024-03-02,7"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT nap, lejar, ssz FROM teszt WHERE id=7")),
+              QStringLiteral("2024-03-01,2024-03-02,7"));
     // The checks are no table, index or column of the catalogue.
     EXPECT_EQ(Catalog::Tables(m_db), QStringList({QStringLiteral("szamlalo"), QStringLiteral("teszt")}));
     EXPECT_EQ(Catalog::Indexes(m_db, QStringLiteral("teszt")).size(), 1u);

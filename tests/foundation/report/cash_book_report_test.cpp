@@ -17,10 +17,9 @@ namespace {
 
 std::shared_ptr<MemoryReportSource> CashRows()
 {
-    auto rows = std::make_shared<MemoryReportSource>(QStringList{"kassza", "datum", "kasszatip", "bevetel", "kiadas",
-                                                                 "zaro", "szoveg", "kasszatip_nev"});
-    const auto add = [&](qlonglong id, QDate day, double in, double out, double balance, const char* text,
-                         const char* type) {
+    auto rows = std::make_shared<MemoryReportSource>(
+        QStringList{"kassza", "datum", "kasszatip", "bevetel", "kiadas", "zaro", "szoveg", "kasszatip_nev"});
+    const auto add = [&](qlonglong id, QDate day, double in, double out, double balance, const char* text, const char* type) {
         rows->addRow({id, day, qlonglong(1), in, out, balance, QString::fromUtf8(text), QString::fromUtf8(type)});
     };
     add(1, {2024, 3, 1}, 10000, 0, 10000, "Nyitó", "Forgalom");
@@ -125,14 +124,13 @@ TEST_F(CashBookReport, PrintsThePeriodsEntriesOfADataFolder)
         int bevetel, kiadas, zaro;
         const char* szoveg;
     } entries[] = {
-        {"02/29/2024", 1, 5000, 0, 5000, "Február"},
-        {"03/01/2024", 1, 10000, 0, 15000, "Nyitó"},
-        {"03/15/2024", 2, 0, 2500, 12500, "Zöldség"},
-        {"03/31/2024", 1, 20000, 0, 32500, "Futár elszámolás"},
+        {"02/29/2024", 1, 5000, 0, 5000, "Február"},  {"03/01/2024", 1, 10000, 0, 15000, "Nyitó"},
+        {"03/15/2024", 2, 0, 2500, 12500, "Zöldség"}, {"03/31/2024", 1, 20000, 0, 32500, "Futár elszámolás"},
         {"04/01/2024", 2, 0, 700, 31800, "Április"},
     };
     for (const auto& e : entries)
-        run(QString::fromUtf8("INSERT INTO kassza (datum,kasszatip,bevetel,kiadas,zaro,szoveg) VALUES ('%1',%2,%3,%4,%5,'%6');")
+        run(QString::fromUtf8(
+                "INSERT INTO kassza (datum,kasszatip,bevetel,kiadas,zaro,szoveg) VALUES ('%1',%2,%3,%4,%5,'%6');")
                 .arg(QLatin1String(e.datum))
                 .arg(e.tip)
                 .arg(e.bevetel)

@@ -26,10 +26,18 @@ private:
 
 std::vector<MapRow> Rows()
 {
-    return {MapRow({{"ar", 1200.0}, {"bevetel", 30000.0}, {"kiadas", 0.0}, {"rdb", qlonglong(2)},
-                    {"nev", "Kovács"}, {"ures", QVariant()}}),
-            MapRow({{"ar", 34500.5}, {"bevetel", QVariant()}, {"kiadas", 12000.0}, {"rdb", qlonglong(1)},
-                    {"nev", "Szabó"}, {"ures", QVariant()}})};
+    return {MapRow({{"ar", 1200.0},
+                    {"bevetel", 30000.0},
+                    {"kiadas", 0.0},
+                    {"rdb", qlonglong(2)},
+                    {"nev", "Kovács"},
+                    {"ures", QVariant()}}),
+            MapRow({{"ar", 34500.5},
+                    {"bevetel", QVariant()},
+                    {"kiadas", 12000.0},
+                    {"rdb", qlonglong(1)},
+                    {"nev", "Szabó"},
+                    {"ures", QVariant()}})};
 }
 
 // Parses, runs the rows through the sums, evaluates on the last row; the result's text

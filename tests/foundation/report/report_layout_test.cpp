@@ -50,12 +50,30 @@ TEST(ReportLayout, ThreeNestedGroupsBreakAndTotalPerGroup)
 
     const ReportDocument doc = LayoutReport(r);
     ASSERT_TRUE(doc.ok()) << doc.error.toStdString();
-    const QStringList expected = {
-        "1:A", "2:2024. 05. 01.", "3:r1", "100", "200", "f3 r1 2/300",
-        "3:r2", "300", "f3 r2 1/300", "f2 2024. 05. 01. 3/600",
-        "2:2024. 05. 02.", "3:r2", "400", "f3 r2 1/400", "f2 2024. 05. 02. 1/400", "f1 A 4/1000",
-        "1:B", "2:2024. 05. 02.", "3:r2", "500", "f3 r2 1/500", "f2 2024. 05. 02. 1/500", "f1 B 1/500",
-        "S 5/1500"};
+    const QStringList expected = {"1:A",
+                                  "2:2024. 05. 01.",
+                                  "3:r1",
+                                  "100",
+                                  "200",
+                                  "f3 r1 2/300",
+                                  "3:r2",
+                                  "300",
+                                  "f3 r2 1/300",
+                                  "f2 2024. 05. 01. 3/600",
+                                  "2:2024. 05. 02.",
+                                  "3:r2",
+                                  "400",
+                                  "f3 r2 1/400",
+                                  "f2 2024. 05. 02. 1/400",
+                                  "f1 A 4/1000",
+                                  "1:B",
+                                  "2:2024. 05. 02.",
+                                  "3:r2",
+                                  "500",
+                                  "f3 r2 1/500",
+                                  "f2 2024. 05. 02. 1/500",
+                                  "f1 B 1/500",
+                                  "S 5/1500"};
     EXPECT_EQ(Texts(doc), expected);
 }
 
@@ -123,9 +141,9 @@ TEST(ReportLayout, WrappedTextStretchesItsBandAndPushesWhatFollows)
         EXPECT_LE(TextWidthMm(wrapped.font, line), 30.05) << line.toStdString();
     EXPECT_NEAR(wrapped.rect.height(), wrapped.lines.size() * wrapped.lineHeight, 1e-6);
     const double growth = wrapped.rect.height() - 5;
-    EXPECT_NEAR(side[0]->rect.top(), 0, 1e-6);          // beside it: stays
-    EXPECT_NEAR(below[0]->rect.top(), 5 + growth, 1e-6);   // under it: pushed
-    EXPECT_NEAR(txt[1]->rect.top(), 10 + growth, 1e-6);    // next band: pushed
+    EXPECT_NEAR(side[0]->rect.top(), 0, 1e-6);  // beside it: stays
+    EXPECT_NEAR(below[0]->rect.top(), 5 + growth, 1e-6);  // under it: pushed
+    EXPECT_NEAR(txt[1]->rect.top(), 10 + growth, 1e-6);  // next band: pushed
 
     EXPECT_EQ(txt[1]->lines.size(), 1);
     EXPECT_NEAR(txt[1]->rect.height(), 5, 1e-6);
@@ -267,14 +285,25 @@ TEST(ReportLayout, FaultyDefinitionsReportTheirFault)
         const char* message;
     };
     const Case cases[] = {
-        {"unknown field", [](ReportDefinition& r) { r.detail.addField("fdX", {0, 0, 9, 4}, "nincs"); },
+        {"unknown field",
+         [](ReportDefinition& r) {
+             r.detail.addField("fdX", {0, 0, 9, 4}, "nincs");
+         },
          "\"fdX\" elem: ismeretlen mező: nincs"},
-        {"unknown lookup", [](ReportDefinition& r) { r.titleBand.addField("fdT", {0, 0, 9, 4}, "Tbl.ar"); },
+        {"unknown lookup",
+         [](ReportDefinition& r) {
+             r.titleBand.addField("fdT", {0, 0, 9, 4}, "Tbl.ar");
+         },
          "ismeretlen mező: Tbl.ar"},
-        {"bad expression", [](ReportDefinition& r) { r.summary.addExpression("ex", {0, 0, 9, 4}, "SUM(Qry.ar"); },
+        {"bad expression",
+         [](ReportDefinition& r) {
+             r.summary.addExpression("ex", {0, 0, 9, 4}, "SUM(Qry.ar");
+         },
          "\"ex\" elem: Hibás kifejezés"},
         {"unknown column in expression",
-         [](ReportDefinition& r) { r.summary.addExpression("ex", {0, 0, 9, 4}, "SUM(Qry.arr)"); },
+         [](ReportDefinition& r) {
+             r.summary.addExpression("ex", {0, 0, 9, 4}, "SUM(Qry.arr)");
+         },
          "ismeretlen mező: Qry.arr"},
         {"bad group key", [](ReportDefinition& r) { r.addGroup("Qry.tipus"); }, "1. csoport kulcsa"},
         {"four groups",
@@ -284,7 +313,9 @@ TEST(ReportLayout, FaultyDefinitionsReportTheirFault)
          },
          "legfeljebb 3 csoport"},
         {"text summed at run time",
-         [](ReportDefinition& r) { r.summary.addExpression("ex", {0, 0, 9, 4}, "SUM(Qry.nev)"); },
+         [](ReportDefinition& r) {
+             r.summary.addExpression("ex", {0, 0, 9, 4}, "SUM(Qry.nev)");
+         },
          "SUM csak számot"},
     };
     for (const Case& c : cases) {

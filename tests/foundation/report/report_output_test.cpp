@@ -3,18 +3,18 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
-#include <QPrinter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "foundation/report/report_export.h"
 #include "foundation/report/report_render.h"
-#include "foundation/ui/report_printer.h"
 #include "foundation/ui/dialog_responder.h"
 #include "foundation/ui/report_preview.h"
+#include "foundation/ui/report_printer.h"
 #include "support/modal_script.h"
 
 namespace {
@@ -52,8 +52,7 @@ TEST(ReportExport, WritesRowsAsDelimitedWindows1250Text)
         QByteArray expected;
     };
     const Case cases[] = {
-        {';', QChar(), true,
-         "kassza;datum;bevetel;szoveg;\r\n7;2024. 03. 01.;1234,5;Nyit\xf3; els\xf5;\r\n8;;0;;\r\n"},
+        {';', QChar(), true, "kassza;datum;bevetel;szoveg;\r\n7;2024. 03. 01.;1234,5;Nyit\xf3; els\xf5;\r\n8;;0;;\r\n"},
         {'\t', '"', true,
          "\"kassza\"\t\"datum\"\t\"bevetel\"\t\"szoveg\"\t\r\n"
          "\"7\"\t\"2024. 03. 01.\"\t\"1234,5\"\t\"Nyit\xf3; els\xf5\"\t\r\n\"8\"\t\"\"\t\"0\"\t\"\"\t\r\n"},
@@ -80,8 +79,10 @@ TEST(ReportPrinting, ChoosesTheNamedPrinterOrTheDefault)
         const char* wanted;
         const char* chosen;
     };
-    const Case cases[] = {
-        {"hp_laserjet", "HP_LaserJet"}, {"Star_TSP100", "Star_TSP100"}, {"Epson", "HP_LaserJet"}, {"", "HP_LaserJet"}};
+    const Case cases[] = {{"hp_laserjet", "HP_LaserJet"},
+                          {"Star_TSP100", "Star_TSP100"},
+                          {"Epson", "HP_LaserJet"},
+                          {"", "HP_LaserJet"}};
     for (const Case& c : cases)
         EXPECT_EQ(ChoosePrinterName(c.wanted, installed, "HP_LaserJet"), c.chosen) << c.wanted;
     EXPECT_EQ(ChoosePrinterName("Epson", {}, QString()), QString());
@@ -89,8 +90,9 @@ TEST(ReportPrinting, ChoosesTheNamedPrinterOrTheDefault)
 
 TEST(ReportPrinting, ReportFontsResolveToInstalledFamilies)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"Arial", "Liberation Sans"}, {"Courier New", "Liberation Mono"}, {"Tahoma", "DejaVu Sans"}};
+    const std::pair<const char*, const char*> cases[] = {{"Arial", "Liberation Sans"},
+                                                         {"Courier New", "Liberation Mono"},
+                                                         {"Tahoma", "DejaVu Sans"}};
     for (const auto& [asked, installed] : cases)
         EXPECT_EQ(QFontInfo(ToQFont({asked, 7})).family(), installed) << asked;
 }

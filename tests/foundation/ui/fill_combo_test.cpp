@@ -3,8 +3,8 @@
 #include <QComboBox>
 
 #include "foundation/core/helpers.h"
-#include "foundation/ui/widget_helpers.h"
 #include "foundation/engine/database.h"
+#include "foundation/ui/widget_helpers.h"
 
 #include <QTemporaryDir>
 

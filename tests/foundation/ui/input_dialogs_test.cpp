@@ -34,8 +34,8 @@ TEST_F(InputDialogsTest, NumberDialogTakesOnlyNumbersWrittenWithTheDecimalComma)
         bool accepted;
         double value;
     } cases[] = {
-        {"-3", true, -3}, {"2,5", true, 2.5}, {"", false, 0}, {"-", false, 0}, {"1,2,3", false, 0},
-        {"2.5", true, 25},  // the point cannot be typed at all
+        {"-3", true, -3}, {"2,5", true, 2.5},  {"", false, 0},
+        {"-", false, 0},  {"1,2,3", false, 0}, {"2.5", true, 25},  // the point cannot be typed at all
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -24,7 +24,8 @@ TEST(OneLineEdit, WhatReachesTheEditStaysOnOneLine)
     const Case cases[] = {
         {"line feed", QStringLiteral("ab"), 2, QStringLiteral("zz\n ; DELETE FROM rendeles --"),
          QStringLiteral("abzz  ; DELETE FROM rendeles --"), 31, QStringLiteral("zz  ; DELETE FROM rendeles --")},
-        {"CR LF is one break", QStringLiteral("abcd"), 2, QStringLiteral("x\r\ny\r"), QStringLiteral("abx y cd"), 6, QStringLiteral("x y ")},
+        {"CR LF is one break", QStringLiteral("abcd"), 2, QStringLiteral("x\r\ny\r"), QStringLiteral("abx y cd"), 6,
+         QStringLiteral("x y ")},
         {"CR, LF and NUL", QStringLiteral(""), 0, QStringLiteral("a\rb\nc") + QChar(0) + QStringLiteral("d"),
          QStringLiteral("a b c d"), 7, QStringLiteral("a b c d")},
         {"one line stays as it is", QStringLiteral("kov"), 3, QString::fromUtf8("ács 'O\"\\ \U0001F355"),

@@ -2,16 +2,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
-#include <QHelpEvent>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -81,13 +81,13 @@ TEST_F(WindowBaseTest, BoundsAreFittedIntoTheWorkAreasRightAndBottomEdges)
     struct Case {
         QRect stored, fitted;
     } cases[] = {
-        {{2000, 10, 400, 300}, {0, 10, 400, 300}},     // left beyond the right edge
-        {{0, 10, 1500, 300}, {0, 10, 1280, 300}},      // wider than the area
-        {{1000, 10, 400, 300}, {880, 10, 400, 300}},   // pushed back inside
-        {{10, 1200, 400, 300}, {10, 0, 400, 300}},     // top beyond the bottom edge
-        {{10, 900, 400, 300}, {10, 700, 400, 300}},    // pushed up inside
-        {{10, 900, 400, 1200}, {10, 0, 400, 1000}},    // taller than the area
-        {{50, 60, 400, 300}, {50, 60, 400, 300}},      // fits already
+        {{2000, 10, 400, 300}, {0, 10, 400, 300}},  // left beyond the right edge
+        {{0, 10, 1500, 300}, {0, 10, 1280, 300}},  // wider than the area
+        {{1000, 10, 400, 300}, {880, 10, 400, 300}},  // pushed back inside
+        {{10, 1200, 400, 300}, {10, 0, 400, 300}},  // top beyond the bottom edge
+        {{10, 900, 400, 300}, {10, 700, 400, 300}},  // pushed up inside
+        {{10, 900, 400, 1200}, {10, 0, 400, 1000}},  // taller than the area
+        {{50, 60, 400, 300}, {50, 60, 400, 300}},  // fits already
     };
     for (const Case& c : cases)
         EXPECT_EQ(FitToWorkArea(c.stored, area), c.fitted) << c.stored.x() << "," << c.stored.y();
@@ -289,11 +289,9 @@ TEST_F(WindowBaseTest, CapitalizeUpperCasesPlainLettersOnly)
         bool words;
         QString typed, expected;
     } cases[] = {
-        {false, "kis pista", "Kis pista"},
-        {true, "kis pista", "Kis Pista"},
+        {false, "kis pista", "Kis pista"}, {true, "kis pista", "Kis Pista"},
         {false, "ádám", "ádám"},  // accented letters are left as typed
-        {true, "nagy ádám", "Nagy ádám"},
-        {false, "1k", "1k"},
+        {true, "nagy ádám", "Nagy ádám"},  {false, "1k", "1k"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
