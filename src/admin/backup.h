@@ -8,7 +8,7 @@
 
 // The three ways of protecting or trimming a data folder: a ZIP archive of its files, an
 // SQL dump of its tables, and the purge of old orders, stock documents, cash entries and
-// settlements. No widgets here; the windows ask and tell (backup_ui.h).
+// settlements. No widgets here; the windows ask and tell (backup_window.h).
 
 // ConfigFolder() + "/Archiv".
 QString DefaultArchiveFolder();

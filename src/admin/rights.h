@@ -8,7 +8,7 @@ inline constexpr const char* kNoRightText = "Nincs jogosultság a művelethez.";
 
 bool HasRight(Right right);
 // What a command without the right answers: "Nincs jogosultság a művelethez."; empty when
-// the user has it. CheckRight (admin/rights_ui.h) shows it.
+// the user has it. CheckRight (admin/rights_window.h) shows it.
 QString RightRefusal(Right right);
 // Logins off: every right, no user name.
 void GrantAllRights();

@@ -17,9 +17,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "admin/file_dialogs_ui.h"
+#include "admin/file_dialogs.h"
 #include "admin/sql_console.h"
-#include "exports/grid_export_ui.h"
+#include "exports/grid_export_window.h"
 #include "foundation/core/codec.h"
 #include "foundation/core/settings.h"
 #include "foundation/engine/database.h"

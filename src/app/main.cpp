@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "calls/call_relay.h"
-#include "calls/calls_commands.h"
+#include "calls/calls_window_commands.h"
 #include "desk/app_setup.h"
 #include "desk/tfrm_main.h"
 

@@ -8,14 +8,14 @@
 #include "cash/tfrm_kasszatetel.h"
 #include "cash/tfrm_kasszatipusok.h"
 #include "cash/tqr_nyomkassza.h"
-#include "exports/grid_export_ui.h"
+#include "exports/grid_export_window.h"
 #include "foundation/core/helpers.h"
 #include "foundation/engine/query.h"
 #include "foundation/ui/guarded.h"
 #include "foundation/ui/input_dialogs.h"
 #include "foundation/ui/list_rows_model.h"
 #include "foundation/ui/widget_helpers.h"
-#include "printing/report_output_ui.h"
+#include "printing/report_output_window.h"
 
 namespace {
 const std::vector<ListColumn>& CashColumns()

@@ -7,7 +7,7 @@
 
 #include "couriers/courier_register.h"
 #include "couriers/tfrm_futar.h"
-#include "exports/grid_export_ui.h"
+#include "exports/grid_export_window.h"
 #include "foundation/core/helpers.h"
 #include "foundation/engine/query.h"
 #include "foundation/ui/guarded.h"

@@ -4,11 +4,11 @@
 #include <QApplication>
 #include <QScopeGuard>
 
-#include "couriers/courier_print_ui.h"
+#include "couriers/courier_print_window.h"
 #include "couriers/courier_settlement.h"
 #include "couriers/tfrm_futarelszamol.h"
 #include "couriers/tfrm_futarvalaszt.h"
-#include "exports/grid_export_ui.h"
+#include "exports/grid_export_window.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/format.h"
 #include "foundation/core/helpers.h"

@@ -7,7 +7,7 @@
 #include "foundation/ui/guarded.h"
 #include "foundation/ui/list_rows_model.h"
 #include "foundation/ui/widget_helpers.h"
-#include "printing/print_text_ui.h"
+#include "printing/print_text_window.h"
 
 namespace {
 

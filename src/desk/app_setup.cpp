@@ -6,7 +6,7 @@
 #include <QTranslator>
 
 #include "exports/grid_data.h"
-#include "exports/grid_export_ui.h"
+#include "exports/grid_export_window.h"
 #include "foundation/core/services.h"
 #include "foundation/report/report_source.h"
 #include "foundation/ui/window_base.h"

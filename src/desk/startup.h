@@ -5,7 +5,7 @@
 
 // The decisions of a start up to the open connection, after the folder rule. None of them
 // asks or shows anything: each returns what the start does next, and the window side
-// (startup_ui.h) asks the question or shows the message.
+// (startup_window.h) asks the question or shows the message.
 
 // How a start step ended. Ask: go on only when the operator says yes to `message`.
 enum class StartOutcome { Go, Ask, Stop };

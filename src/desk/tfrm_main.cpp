@@ -25,12 +25,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "admin/backup_ui.h"
-#include "admin/rights_ui.h"
+#include "admin/backup_window.h"
+#include "admin/rights_window.h"
 #include "admin/tfrm_belep.h"
 #include "customers/customer_list.h"
-#include "desk/main_commands.h"
-#include "desk/startup_ui.h"
+#include "desk/main_window_commands.h"
+#include "desk/startup_window.h"
 #include "desk/tfrm_nevjegy.h"
 #include "desk/tfrm_splash.h"
 #include "foundation/core/clock.h"

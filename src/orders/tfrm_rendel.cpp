@@ -32,8 +32,8 @@
 #include "foundation/ui/input_dialogs.h"
 #include "foundation/ui/messages.h"
 #include "foundation/ui/widget_helpers.h"
-#include "orders/hold_release_ui.h"
-#include "orders/order_print_ui.h"
+#include "orders/hold_release_window.h"
+#include "orders/order_print_window.h"
 #include "orders/tfrm_cikkszamvalaszt.h"
 #include "orders/tfrm_tetel.h"
 

@@ -9,12 +9,12 @@
 
 #include "couriers/courier_choice.h"
 #include "couriers/tfrm_futarvalaszt.h"
-#include "exports/grid_export_ui.h"
+#include "exports/grid_export_window.h"
 #include "foundation/core/clock.h"
 #include "foundation/ui/guarded.h"
 #include "foundation/ui/input_dialogs.h"
 #include "foundation/ui/widget_helpers.h"
-#include "printing/order_listings_ui.h"
+#include "printing/order_listings_window.h"
 
 // ---- OrderBrowserWindow -----------------------------------------------------------------
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "reports/chart_window_ui.h"
+#include "reports/chart_window.h"
 
 // "Árbevétel alakulása": the turnover per dispatch day and its average.
 class Tfrm_chArbevetel : public ChartWindow {

@@ -1,5 +1,5 @@
 #pragma once
-#include "reports/chart_window_ui.h"
+#include "reports/chart_window.h"
 
 // "Bevételek megoszlása futárok szerint": a slice per courier.
 class Tfrm_chFutar : public ChartWindow {

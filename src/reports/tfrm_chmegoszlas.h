@@ -1,5 +1,5 @@
 #pragma once
-#include "reports/chart_window_ui.h"
+#include "reports/chart_window.h"
 
 // "Bevételek megoszlása termék típusonként": a slice per item type.
 class Tfrm_chMegoszlas : public ChartWindow {

@@ -1,5 +1,5 @@
 #pragma once
-#include "reports/chart_window_ui.h"
+#include "reports/chart_window.h"
 
 // "Nyereség alakulása": the cash book's income less expense per day and its average.
 class Tfrm_chNyereseg : public ChartWindow {

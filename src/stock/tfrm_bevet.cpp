@@ -15,7 +15,7 @@
 #include "foundation/ui/list_rows_model.h"
 #include "foundation/ui/messages.h"
 #include "foundation/ui/widget_helpers.h"
-#include "printing/print_text_ui.h"
+#include "printing/print_text_window.h"
 #include "stock/stock_common.h"
 #include "stock/stock_documents.h"
 #include "stock/tfrm_bevetszerkeszt.h"

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "exports/grid_data.h"
-#include "exports/grid_export_ui.h"
+#include "exports/grid_export_window.h"
 #include "foundation/core/format.h"
 #include "foundation/core/helpers.h"
 #include "foundation/engine/query.h"
@@ -26,10 +26,10 @@
 #include "foundation/ui/list_search.h"
 #include "foundation/ui/messages.h"
 #include "foundation/ui/widget_helpers.h"
-#include "printing/print_text_ui.h"
+#include "printing/print_text_window.h"
 #include "stock/price_list.h"
 #include "stock/stock_common.h"
-#include "stock/stock_ui.h"
+#include "stock/stock_window.h"
 #include "stock/tfrm_cikkszamszerkeszt.h"
 #include "stock/tfrm_torzsgyujto.h"
 

@@ -4,7 +4,7 @@
 #include <QTableView>
 
 #include "exports/grid_data.h"
-#include "exports/grid_export_ui.h"
+#include "exports/grid_export_window.h"
 #include "foundation/core/format.h"
 #include "foundation/core/helpers.h"
 #include "foundation/engine/query.h"
@@ -13,7 +13,7 @@
 #include "foundation/ui/list_rows_model.h"
 #include "foundation/ui/messages.h"
 #include "foundation/ui/widget_helpers.h"
-#include "printing/print_text_ui.h"
+#include "printing/print_text_window.h"
 #include "stock/consumption.h"
 #include "stock/stock_common.h"
 

@@ -5,7 +5,7 @@
 #include <QTableView>
 
 #include "exports/grid_data.h"
-#include "exports/grid_export_ui.h"
+#include "exports/grid_export_window.h"
 #include "foundation/core/helpers.h"
 #include "foundation/engine/query.h"
 #include "foundation/ui/dialog_responder.h"
@@ -14,8 +14,8 @@
 #include "foundation/ui/messages.h"
 #include "stock/raw_materials.h"
 #include "stock/stock_common.h"
-#include "stock/stock_reports_ui.h"
-#include "stock/stock_ui.h"
+#include "stock/stock_reports_window.h"
+#include "stock/stock_window.h"
 #include "stock/tfrm_keszletmodosit.h"
 #include "stock/tfrm_torzsgyujto_szerkeszt.h"
 

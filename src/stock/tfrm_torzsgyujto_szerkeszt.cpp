@@ -13,7 +13,7 @@
 #include "foundation/ui/guarded.h"
 #include "foundation/ui/messages.h"
 #include "foundation/ui/widget_helpers.h"
-#include "stock/stock_ui.h"
+#include "stock/stock_window.h"
 #include "stock/tfrm_torzskategoria.h"
 #include "stock/tfrm_torzsme.h"
 

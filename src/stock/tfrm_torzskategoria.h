@@ -1,5 +1,5 @@
 #pragma once
-#include "stock/code_list_ui.h"
+#include "stock/code_list_window.h"
 
 // "Kategóriák": the raw materials' categories.
 const CodeListNames& KategoriaNames();

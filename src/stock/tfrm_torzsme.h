@@ -1,5 +1,5 @@
 #pragma once
-#include "stock/code_list_ui.h"
+#include "stock/code_list_window.h"
 
 // "Mértékegységek": the units of measure.
 const CodeListNames& MertNames();

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "admin/backup.h"
-#include "admin/backup_ui.h"
+#include "admin/backup_window.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/codec.h"
 #include "foundation/core/helpers.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "admin/rights_ui.h"
+#include "admin/rights_window.h"
 #include "admin/tfrm_belep.h"
 #include "admin/users.h"
 #include "foundation/core/helpers.h"

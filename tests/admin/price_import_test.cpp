@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "admin/price_import.h"
-#include "admin/price_import_ui.h"
+#include "admin/price_import_window.h"
 #include "foundation/core/helpers.h"
 #include "foundation/core/settings.h"
 #include "foundation/engine/database.h"

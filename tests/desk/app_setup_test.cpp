@@ -6,7 +6,7 @@
 #include "desk/app_setup.h"
 #include "foundation/core/services.h"
 #include "foundation/report/report_source.h"
-#include "printing/report_output_ui.h"
+#include "printing/report_output_window.h"
 #include "support/find_child.h"
 #include "support/modal_script.h"
 

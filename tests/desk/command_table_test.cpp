@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "desk/main_commands.h"
+#include "desk/main_window_commands.h"
 #include "foundation/ui/command_registry.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "calls/call_log.h"
-#include "calls/calls_commands.h"
+#include "calls/calls_window_commands.h"
 #include "customers/tfrm_ugyfel.h"
 #include "main_window_fixture.h"
 #include "support/modal_script.h"

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "desk/startup.h"
-#include "desk/startup_ui.h"
+#include "desk/startup_window.h"
 #include "foundation/core/ini_file.h"
 #include "foundation/core/password.h"
 #include "foundation/core/schema.h"

@@ -11,7 +11,7 @@
 #include "export_fixture.h"
 #include "exports/delimited_export.h"
 #include "exports/export_file.h"
-#include "exports/grid_export_ui.h"
+#include "exports/grid_export_window.h"
 #include "exports/grid_html.h"
 #include "exports/xlsx_export.h"
 #include "support/outside_readers.h"

@@ -9,7 +9,7 @@
 
 #include "lifecycle_fixture.h"
 #include "orders/order_browser.h"
-#include "orders/order_commands.h"
+#include "orders/order_window_commands.h"
 #include "orders/tfrm_rendelbong.h"
 #include "orders/tfrm_rendelbong1etel.h"
 #include "support/find_child.h"

@@ -8,7 +8,7 @@
 #include "foundation/core/password.h"
 #include "foundation/core/services.h"
 #include "lifecycle_fixture.h"
-#include "orders/order_commands.h"
+#include "orders/order_window_commands.h"
 #include "support/find_child.h"
 #include "support/modal_script.h"
 

@@ -10,8 +10,8 @@
 #include "foundation/core/password.h"
 #include "foundation/engine/catalog.h"
 #include "lifecycle_fixture.h"
-#include "orders/order_commands.h"
 #include "orders/order_lock.h"
+#include "orders/order_window_commands.h"
 #include "orders/tfrm_rendel.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "foundation/core/services.h"
 #include "lifecycle_fixture.h"
-#include "orders/order_commands.h"
+#include "orders/order_window_commands.h"
 #include "orders/tfrm_rendel.h"
 #include "printing/printer_profile.h"
 #include "printing/raw_text.h"

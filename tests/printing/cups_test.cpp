@@ -2,9 +2,9 @@
 #include "cups_fixture.h"
 
 #include "foundation/report/report_definition.h"
-#include "printing/print_text_ui.h"
+#include "printing/print_text_window.h"
 #include "printing/raw_text.h"
-#include "printing/report_output_ui.h"
+#include "printing/report_output_window.h"
 #include "scripted_responder.h"
 #include "support/modal_script.h"
 #include "support/outside_readers.h"

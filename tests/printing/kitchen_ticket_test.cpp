@@ -3,7 +3,7 @@
 #include "foundation/report/report_render.h"
 #include "order_fixture.h"
 #include "printing/kitchen_tickets.h"
-#include "printing/kitchen_tickets_ui.h"
+#include "printing/kitchen_tickets_window.h"
 #include "printing/tqr_konyhablokk.h"
 #include "scripted_responder.h"
 

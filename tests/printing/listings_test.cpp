@@ -1,7 +1,7 @@
 #include "foundation/engine/query.h"
 #include "order_fixture.h"
 #include "printing/order_listings.h"
-#include "printing/order_listings_ui.h"
+#include "printing/order_listings_window.h"
 #include "scripted_responder.h"
 
 namespace {

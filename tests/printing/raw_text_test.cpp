@@ -2,7 +2,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 
-#include "printing/print_text_ui.h"
+#include "printing/print_text_window.h"
 #include "printing/raw_text.h"
 #include "printing_fixture.h"
 #include "scripted_responder.h"

@@ -5,7 +5,7 @@
 #include "foundation/report/report_render.h"
 #include "order_fixture.h"
 #include "printing/customer_receipt.h"
-#include "printing/customer_receipt_ui.h"
+#include "printing/customer_receipt_window.h"
 #include "printing/tqr_nyomblokk.h"
 #include "scripted_responder.h"
 

@@ -4,11 +4,11 @@
 #include "foundation/report/report_source.h"
 #include "order_fixture.h"
 #include "printing/customer_receipt.h"
-#include "printing/customer_receipt_ui.h"
+#include "printing/customer_receipt_window.h"
 #include "printing/kitchen_tickets.h"
-#include "printing/kitchen_tickets_ui.h"
-#include "printing/print_text_ui.h"
-#include "printing/report_output_ui.h"
+#include "printing/kitchen_tickets_window.h"
+#include "printing/print_text_window.h"
+#include "printing/report_output_window.h"
 #include "scripted_responder.h"
 
 using UnreadableProfilesTest = OrderPrintingTest;

@@ -22,7 +22,7 @@
 #include "printing/printer_profile.h"
 #include "report_fixture.h"
 #include "reports/chart_data.h"
-#include "reports/report_commands.h"
+#include "reports/report_window_commands.h"
 #include "reports/tfrm_charbevetel.h"
 #include "reports/tfrm_chfutar.h"
 #include "reports/tfrm_chnyereseg.h"

@@ -1,6 +1,6 @@
 #include "stock/stock_documents.h"
 #include "foundation/engine/sql_error.h"
-#include "printing/print_text_ui.h"
+#include "printing/print_text_window.h"
 #include "printing/printer_profile.h"
 #include "printing/raw_text.h"
 #include "scripted_responder.h"

@@ -44,7 +44,7 @@ public:
 };
 
 // The handlers of the main window's commands by action name. The command table
-// (desk/main_commands.cpp) declares each command's caption, keys and right; each subsystem
+// (desk/main_window_commands.cpp) declares each command's caption, keys and right; each subsystem
 // registers the handlers of its own commands (Register...Commands), and the main window
 // checks the right before it runs one.
 class CommandRegistry {

@@ -1,4 +1,4 @@
-#include "admin/file_dialogs_ui.h"
+#include "admin/file_dialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
-#include "admin/admin_commands.h"
+#include "admin/admin_window_commands.h"
 
-#include "admin/backup_ui.h"
-#include "admin/price_import_ui.h"
+#include "admin/backup_window.h"
+#include "admin/price_import_window.h"
 #include "admin/tfrm_beallit.h"
 #include "admin/tfrm_felhasznalok.h"
 #include "admin/tfrm_sql.h"

@@ -1,4 +1,4 @@
-#include "stock/code_list_ui.h"
+#include "stock/code_list_window.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -14,7 +14,7 @@
 #include "foundation/ui/messages.h"
 #include "foundation/ui/widget_helpers.h"
 #include "stock/stock_common.h"
-#include "stock/stock_ui.h"
+#include "stock/stock_window.h"
 
 CodeListWindow::CodeListWindow(const CodeListNames& names, int position, bool selecting, QWidget* parent)
     : ListWindow(QString::fromLatin1(names.window), QStringLiteral("grdLista"), parent),

@@ -1,4 +1,4 @@
-#include "printing/report_output_ui.h"
+#include "printing/report_output_window.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -14,7 +14,7 @@
 #include "foundation/ui/messages.h"
 #include "foundation/ui/report_preview.h"
 #include "foundation/ui/report_printer.h"
-#include "printing/print_text_ui.h"
+#include "printing/print_text_window.h"
 #include "printing/printer_profile.h"
 #include "printing/raw_text.h"
 #include "printing/tfrm_nyombeall.h"

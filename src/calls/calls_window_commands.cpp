@@ -1,4 +1,4 @@
-#include "calls/calls_commands.h"
+#include "calls/calls_window_commands.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "printing/order_listings_ui.h"
+#include "printing/order_listings_window.h"
 
 #include "foundation/engine/query.h"
 #include "foundation/report/report_source.h"
 #include "printing/order_listings.h"
-#include "printing/print_text_ui.h"
+#include "printing/print_text_window.h"
 
 bool PrintOrderListText(const QString& periodCaption, Query& query, QWidget* parent)
 {

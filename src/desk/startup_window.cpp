@@ -1,4 +1,4 @@
-#include "desk/startup_ui.h"
+#include "desk/startup_window.h"
 
 #include "desk/startup.h"
 #include "foundation/core/folder_use.h"

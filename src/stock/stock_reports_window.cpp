@@ -1,4 +1,4 @@
-#include "stock/stock_reports_ui.h"
+#include "stock/stock_reports_window.h"
 
 #include <memory>
 
@@ -8,7 +8,7 @@
 #include "foundation/report/report_source.h"
 #include "foundation/ui/guarded.h"
 #include "foundation/ui/input_dialogs.h"
-#include "printing/report_output_ui.h"
+#include "printing/report_output_window.h"
 #include "stock/consumption.h"
 #include "stock/raw_materials.h"
 

@@ -1,4 +1,4 @@
-#include "printing/print_text_ui.h"
+#include "printing/print_text_window.h"
 
 #include <QApplication>
 #include <QPrinter>

@@ -1,4 +1,4 @@
-#include "orders/order_commands.h"
+#include "orders/order_window_commands.h"
 
 #include <QApplication>
 
@@ -14,13 +14,13 @@
 #include "foundation/ui/guarded.h"
 #include "foundation/ui/input_dialogs.h"
 #include "foundation/ui/messages.h"
-#include "orders/hold_release_ui.h"
+#include "orders/hold_release_window.h"
 #include "orders/order_lifecycle.h"
 #include "orders/tfrm_cikkszamvalaszt.h"
 #include "orders/tfrm_rendel.h"
 #include "orders/tfrm_rendelbong.h"
 #include "orders/tfrm_rendelbong1etel.h"
-#include "printing/customer_receipt_ui.h"
+#include "printing/customer_receipt_window.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "admin/price_import_ui.h"
+#include "admin/price_import_window.h"
 
 #include <QApplication>
 #include <QCursor>

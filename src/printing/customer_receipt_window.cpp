@@ -1,4 +1,4 @@
-#include "printing/customer_receipt_ui.h"
+#include "printing/customer_receipt_window.h"
 
 #include "foundation/core/settings.h"
 #include "foundation/report/report_render.h"
@@ -6,7 +6,7 @@
 #include "foundation/ui/report_preview.h"
 #include "foundation/ui/report_printer.h"
 #include "printing/customer_receipt.h"
-#include "printing/print_text_ui.h"
+#include "printing/print_text_window.h"
 #include "printing/printer_profile.h"
 #include "printing/tfrm_nyombeall.h"
 #include "printing/tqr_nyomblokk.h"

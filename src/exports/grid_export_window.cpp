@@ -1,4 +1,4 @@
-#include "exports/grid_export_ui.h"
+#include "exports/grid_export_window.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,16 +1,16 @@
-#include "desk/main_commands.h"
+#include "desk/main_window_commands.h"
 
 #include <QString>
 
-#include "admin/admin_commands.h"
-#include "calls/calls_commands.h"
-#include "cash/cash_commands.h"
-#include "couriers/courier_commands.h"
-#include "customers/customer_commands.h"
-#include "orders/order_commands.h"
-#include "printing/printing_commands.h"
-#include "reports/report_commands.h"
-#include "stock/stock_commands.h"
+#include "admin/admin_window_commands.h"
+#include "calls/calls_window_commands.h"
+#include "cash/cash_window_commands.h"
+#include "couriers/courier_window_commands.h"
+#include "customers/customer_window_commands.h"
+#include "orders/order_window_commands.h"
+#include "printing/printing_window_commands.h"
+#include "reports/report_window_commands.h"
+#include "stock/stock_window_commands.h"
 
 namespace {
 QList<QKeySequence> Key(QKeyCombination key)

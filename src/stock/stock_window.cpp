@@ -1,4 +1,4 @@
-#include "stock/stock_ui.h"
+#include "stock/stock_window.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "couriers/courier_print_ui.h"
+#include "couriers/courier_print_window.h"
 
 #include <functional>
 #include <memory>
@@ -7,7 +7,7 @@
 #include "foundation/core/clock.h"
 #include "foundation/ui/guarded.h"
 #include "foundation/ui/input_dialogs.h"
-#include "printing/report_output_ui.h"
+#include "printing/report_output_window.h"
 
 namespace {
 using Rows = std::shared_ptr<const ReportSource>;

@@ -1,4 +1,4 @@
-#include "customers/customer_commands.h"
+#include "customers/customer_window_commands.h"
 
 #include "customers/customer_records.h"
 #include "customers/map_link.h"

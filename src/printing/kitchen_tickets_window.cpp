@@ -1,4 +1,4 @@
-#include "printing/kitchen_tickets_ui.h"
+#include "printing/kitchen_tickets_window.h"
 
 #include "foundation/core/settings.h"
 #include "foundation/report/report_definition.h"
@@ -6,7 +6,7 @@
 #include "foundation/ui/messages.h"
 #include "foundation/ui/report_printer.h"
 #include "printing/kitchen_tickets.h"
-#include "printing/print_text_ui.h"
+#include "printing/print_text_window.h"
 #include "printing/printer_profile.h"
 #include "printing/tfrm_nyombeall.h"
 #include "printing/tqr_konyhablokk.h"

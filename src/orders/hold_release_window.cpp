@@ -1,4 +1,4 @@
-#include "orders/hold_release_ui.h"
+#include "orders/hold_release_window.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "orders/order_print_ui.h"
+#include "orders/order_print_window.h"
 
 #include "foundation/core/settings.h"
-#include "printing/customer_receipt_ui.h"
-#include "printing/kitchen_tickets_ui.h"
+#include "printing/customer_receipt_window.h"
+#include "printing/kitchen_tickets_window.h"
 
 void PrintOrder(int rendeles, QWidget* parent)
 {

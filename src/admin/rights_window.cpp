@@ -1,4 +1,4 @@
-#include "admin/rights_ui.h"
+#include "admin/rights_window.h"
 
 #include "foundation/ui/messages.h"
 

@@ -1,4 +1,4 @@
-#include "admin/backup_ui.h"
+#include "admin/backup_window.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -7,7 +7,7 @@
 #include <QFileInfo>
 
 #include "admin/backup.h"
-#include "admin/file_dialogs_ui.h"
+#include "admin/file_dialogs.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/ini_file.h"
 #include "foundation/core/settings.h"

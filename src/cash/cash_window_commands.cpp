@@ -1,4 +1,4 @@
-#include "cash/cash_commands.h"
+#include "cash/cash_window_commands.h"
 
 #include "cash/tfrm_kassza.h"
 #include "cash/tfrm_kasszatipusok.h"

@@ -1,4 +1,4 @@
-#include "reports/report_commands.h"
+#include "reports/report_window_commands.h"
 
 #include "foundation/core/clock.h"
 #include "foundation/core/helpers.h"
@@ -6,9 +6,9 @@
 #include "foundation/ui/command_registry.h"
 #include "foundation/ui/guarded.h"
 #include "foundation/ui/input_dialogs.h"
-#include "printing/print_text_ui.h"
-#include "printing/report_output_ui.h"
-#include "reports/chart_window_ui.h"
+#include "printing/print_text_window.h"
+#include "printing/report_output_window.h"
+#include "reports/chart_window.h"
 #include "reports/tqr_period_reports.h"
 
 void PeriodReportCommand(PeriodReport report, QWidget* parent)

@@ -1,4 +1,4 @@
-#include "printing/printing_commands.h"
+#include "printing/printing_window_commands.h"
 
 #include "foundation/ui/command_registry.h"
 #include "printing/tfrm_nyombeall.h"

@@ -1,6 +1,6 @@
-#include "couriers/courier_commands.h"
+#include "couriers/courier_window_commands.h"
 
-#include "couriers/courier_print_ui.h"
+#include "couriers/courier_print_window.h"
 #include "couriers/tfrm_futarforg.h"
 #include "couriers/tfrm_futarok.h"
 #include "couriers/tfrm_futarszamol.h"

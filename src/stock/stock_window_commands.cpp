@@ -1,7 +1,7 @@
-#include "stock/stock_commands.h"
+#include "stock/stock_window_commands.h"
 
 #include "foundation/ui/command_registry.h"
-#include "stock/stock_reports_ui.h"
+#include "stock/stock_reports_window.h"
 #include "stock/tfrm_alapanyagfogy.h"
 #include "stock/tfrm_bevet.h"
 #include "stock/tfrm_cikkszam.h"

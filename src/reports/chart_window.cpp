@@ -1,4 +1,4 @@
-#include "reports/chart_window_ui.h"
+#include "reports/chart_window.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
