@@ -1,6 +1,8 @@
 #include "foundation/ui/report_preview.h"
 
+#include <QAction>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -8,6 +10,22 @@
 #include "foundation/ui/dialog_responder.h"
 #include "foundation/ui/messages.h"
 #include "foundation/ui/report_printer.h"
+
+namespace {
+// The dialog opens fitting the whole page into view, which shows a receipt on its long
+// roll page as a thin strip (16 %): open at the page's width, the fit-width button checked.
+void FitPreviewToWidth(QPrintPreviewDialog& dialog)
+{
+    for (QAction* action : dialog.findChildren<QAction*>()) {
+        if (action->objectName() == QLatin1String("fitWidthAction")) {
+            action->trigger();
+            return;
+        }
+    }
+    if (auto* view = dialog.findChild<QPrintPreviewWidget*>())
+        view->fitToWidth();
+}
+}  // namespace
 
 bool ShowReportPreview(const ReportDefinition& report, const QString& printerName, QWidget* parent)
 {
@@ -48,6 +66,7 @@ bool ShowReportPreview(const ReportDefinition& report, const QString& printerNam
             ShowError(paintError, &dialog);
     });
     dialog.resize(900, 700);
+    FitPreviewToWidth(dialog);
     dialog.exec();
     return paintError.isEmpty();
 }

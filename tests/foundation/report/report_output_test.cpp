@@ -166,4 +166,35 @@ TEST(ReportPreview, ShowsEveryPageModally)
     EXPECT_EQ(pages, 3);
 }
 
+TEST(ReportPreview, OpensAtThePageWidth)
+{
+    // A receipt: 69 mm wide on a 1000 mm roll page. Fitting the whole page into view
+    // showed it as a thin strip.
+    ReportDefinition receipt = SmallReport(3);
+    receipt.page = {69, 1000, 0, 2, 0, 2};
+    QPrintPreviewWidget::ZoomMode mode = QPrintPreviewWidget::FitInView;
+    double zoom = 0;
+    int viewWidth = 0;
+    int dpi = 0;
+    ModalScript windows;
+    windows.on<QPrintPreviewDialog>([&](QPrintPreviewDialog* dialog) {
+        auto* view = dialog->findChild<QPrintPreviewWidget*>();
+        for (int tries = 0; view && view->pageCount() == 0 && tries < 500; ++tries)
+            QTest::qWait(10);
+        if (!view)
+            return;
+        mode = view->zoomMode();
+        zoom = view->zoomFactor();
+        viewWidth = view->width();
+        dpi = view->logicalDpiX();
+    });
+    EXPECT_TRUE(ShowReportPreview(receipt));
+    EXPECT_EQ(windows.ran(), 1);
+    EXPECT_EQ(mode, QPrintPreviewWidget::FitToWidth);
+    // 69 mm at the view's resolution, zoomed: fitting the whole page gave a twentieth of
+    // the view; at the width it is about half (the rest is the view's margin round pages).
+    const double pageWidthOnScreen = 69 / 25.4 * dpi * zoom;
+    EXPECT_GT(pageWidthOnScreen, viewWidth * 0.4);
+}
+
 }  // namespace
