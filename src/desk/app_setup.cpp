@@ -22,6 +22,7 @@ void SetupApplication(QApplication& app)
     if (qt->load(QLocale(QLocale::Hungarian), QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qt);
+    QApplication::setStyle(NewRoomyRowsStyle());
     InstallWheelToArrows();
     InstallPrinterProfileHooks();
     // The report output rule's export choice opens the delimited-text export window.

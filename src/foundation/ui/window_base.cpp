@@ -188,6 +188,30 @@ private:
 };
 }  // namespace
 
+namespace {
+class RoomyRowsStyle : public QProxyStyle {
+public:
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size, const QWidget* widget) const override
+    {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_ItemViewItem && option && result.isValid()) {
+            // The text is centred on the row: the accents stand above the ascent by
+            // `overhang` and need it on both sides of the centred line.
+            const QFontMetrics& metrics = option->fontMetrics;
+            const QRect ink = metrics.tightBoundingRect(QStringLiteral("ÁÉÍÓÖŐÚÜŰ"));
+            const int overhang = qMax(0, -ink.top() - metrics.ascent());
+            result.setHeight(qMax(result.height(), metrics.height() + 2 * overhang + 2));
+        }
+        return result;
+    }
+};
+}  // namespace
+
+QStyle* NewRoomyRowsStyle()
+{
+    return new RoomyRowsStyle;
+}
+
 void SetPasswordMask(QLineEdit* edit, QChar mask)
 {
     if (mask.isNull()) {

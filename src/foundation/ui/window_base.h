@@ -8,6 +8,7 @@
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
+class QStyle;
 
 // What every window of the program shares: font size, remembered geometry, the sky-blue
 // focused input, Enter/Ctrl+Enter/Esc, and the translation template. Dialogs derive from
@@ -41,6 +42,11 @@ int AverageCharWidth(const QFont& font);
 
 // Every typed character of the edit shows as `mask` (a password prompt shows "*").
 void SetPasswordMask(QLineEdit* edit, QChar mask);
+
+// The platform's style with list and tree rows tall enough for the accents of Hungarian
+// capitals (Á, É, Ő, Ű): a row of the font's own height cuts them off with common fonts.
+// The program installs it once for the application.
+QStyle* NewRoomyRowsStyle();
 
 // Centre of the primary screen (the window is sized first when not yet sized).
 void CenterOnScreen(QWidget* window);

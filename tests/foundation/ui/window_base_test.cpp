@@ -5,15 +5,18 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <memory>
 
 #include "foundation/ui/list_delegate.h"
 #include "foundation/ui/tfrm_adatbazis.h"
@@ -446,4 +449,52 @@ TEST_F(WindowBaseTest, WhereEnterDoesNotWalkTheFieldsItPressesTheFocusedButton)
     QTest::keyClick(dialog.plain, Qt::Key_Return);
     EXPECT_EQ(dialog.plainClicks, 2);
     EXPECT_TRUE(dialog.isVisible());
+}
+
+namespace {
+// Height in pixel rows of the ink (anything darker than light grey) inside `area`.
+int InkHeight(const QImage& image, const QRect& area)
+{
+    int first = -1, last = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 200) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+}  // namespace
+
+TEST_F(WindowBaseTest, ListRowsShowTheAccentsOfHungarianCapitals)
+{
+    // The accents stand above the font's ascent; a row of the font's height cut off their
+    // top pixel row at 9 and 11 points. The ink in the row must be all the text has.
+    const QString text = QStringLiteral("Éles Ős Űr");
+    std::unique_ptr<QStyle> style(NewRoomyRowsStyle());
+    for (int points : {8, 9, 10, 11, 12}) {
+        SCOPED_TRACE(points);
+        QFont font;
+        font.setPointSize(points);
+        QImage free(400, 120, QImage::Format_RGB32);
+        free.fill(Qt::white);
+        {
+            QPainter painter(&free);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(10, 80, text);
+        }
+        QListWidget list;
+        list.setStyle(style.get());
+        list.setFont(font);
+        list.setFocusPolicy(Qt::NoFocus);
+        list.addItem(QStringLiteral("Teszt adatbázis"));
+        list.addItem(text);
+        list.resize(400, 120);
+        list.show();
+        const QImage shown = list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(InkHeight(shown, list.visualItemRect(list.item(1))), InkHeight(free, free.rect()));
+    }
 }
