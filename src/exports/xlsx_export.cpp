@@ -150,6 +150,14 @@ bool WriteXlsx(const GridData& data, const std::vector<int>& fields, const QStri
         keep(worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), ColumnWidth(data, fields[c]), nullptr));
     }
 
+    // Printed or turned into PDF, the columns fit the page's width and the headings
+    // repeat; on screen they stay in view while scrolling.
+    if (failed == LXW_NO_ERROR) {
+        worksheet_freeze_panes(sheet, 1, 0);
+        keep(worksheet_repeat_rows(sheet, 0, 0));
+        worksheet_fit_to_pages(sheet, 1, 0);
+    }
+
     const int rows = data.rowCount();
     for (int r = 0; r < rows && failed == LXW_NO_ERROR; ++r) {
         const lxw_row_t row = lxw_row_t(r + 1);

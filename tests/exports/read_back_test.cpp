@@ -72,7 +72,13 @@ for row in sheet.iter_rows():
         cells[c.coordinate] = v.isoformat() if isinstance(v, (datetime.date, datetime.datetime)) else v
         formats[c.coordinate] = c.number_format
 widths = {k: d.width for k, d in sheet.column_dimensions.items()}
-print(json.dumps({'sheets': book.sheetnames, 'cells': cells, 'formats': formats, 'widths': widths}))
+fit = sheet.sheet_properties.pageSetUpPr
+paper = {'freeze': sheet.freeze_panes, 'titleRows': sheet.print_title_rows,
+         'fitToPage': bool(fit and fit.fitToPage)}
+for key, attribute in (('wide', 'fitToWidth'), ('tall', 'fitToHeight')):
+    value = getattr(sheet.page_setup, attribute)
+    paper[key] = 1 if value is None else int(value)  # absent: the format's default, 1
+print(json.dumps({'sheets': book.sheetnames, 'cells': cells, 'formats': formats, 'widths': widths, 'paper': paper}))
 )";
 
 const char* const kReadHtml = R"(
@@ -197,6 +203,15 @@ TEST_F(ExportTest, WorksheetReadsBackWithOpenpyxlAsTheGridShowsIt)
     EXPECT_GE(widths["B"].toDouble(), QStringLiteral("2024.05.10").size());
     EXPECT_GE(widths["C"].toDouble(), QStringLiteral("1 234 567").size());
     EXPECT_NEAR(widths["D"].toDouble(), 60, 1);
+
+    // Printed, every column stands on the page's width (as many pages tall as it takes)
+    // under the headings, which stay in view when scrolled and repeat on every page.
+    const QJsonObject paper = book["paper"].toObject();
+    EXPECT_TRUE(paper["fitToPage"].toBool());
+    EXPECT_EQ(paper["wide"].toInt(), 1);
+    EXPECT_EQ(paper["tall"].toInt(), 0);
+    EXPECT_EQ(paper["freeze"].toString(), "A2");
+    EXPECT_EQ(paper["titleRows"].toString(), "$1:$1");
 
     // The sheet's name: the title within the name rules, else the file's name.
     struct Case {
