@@ -3,8 +3,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "foundation/core/helpers.h"
 #include "foundation/core/settings.h"
 #include "foundation/ui/input_dialogs.h"
+#include "foundation/ui/list_rows_model.h"
+#include "foundation/ui/list_window.h"
 #include "foundation/ui/messages.h"
 #include "stock/stock_common.h"
 
@@ -14,6 +17,32 @@ bool CheckAdministrator(QWidget* owner)
         return true;
     ShowError(StockText::NoRight, owner);
     return false;
+}
+
+bool PositionOnId(ListWindow& list, const QString& idField, int id)
+{
+    for (int r = 0; r < list.rows()->rowCount(); ++r)
+        if (FieldInt(list.rows()->value(r, idField), -1) == id) {
+            list.setCurrentRow(r);
+            return true;
+        }
+    return false;
+}
+
+void PositionOnPrefix(ListWindow& list, const QString& field, const QString& text)
+{
+    if (!list.rows()->query())
+        return;
+    const int row = LocatePrefix(*list.rows()->query(), field, text);
+    if (row >= 0)
+        list.setCurrentRow(row);
+}
+
+bool ConfirmDeleteRow(ListWindow& list)
+{
+    if (list.currentRow() < 0 || !CheckAdministrator(&list))
+        return false;
+    return AskYesNo(StockText::AskDeleteRow, StockText::Confirm, &list);
 }
 
 bool ReadNumberEdit(const QLineEdit* edit, double* value, QWidget* owner)
