@@ -3,8 +3,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "exports/grid_data.h"
+#include "exports/grid_export_window.h"
 #include "foundation/core/helpers.h"
 #include "foundation/core/settings.h"
+#include "foundation/engine/query.h"
+#include "foundation/ui/guarded.h"
 #include "foundation/ui/input_dialogs.h"
 #include "foundation/ui/list_rows_model.h"
 #include "foundation/ui/list_window.h"
@@ -43,6 +47,16 @@ bool ConfirmDeleteRow(ListWindow& list)
     if (list.currentRow() < 0 || !CheckAdministrator(&list))
         return false;
     return AskYesNo(StockText::AskDeleteRow, StockText::Confirm, &list);
+}
+
+void ExportGyujtoTable(QWidget* owner)
+{
+    Guarded(owner, [owner] {
+        Query table(HelperConnection());
+        table.setSql(QStringLiteral("SELECT * FROM gyujto;"));
+        table.open();
+        DelimitedExport(GridData::FromQuery(table), QStringLiteral("gyujto"), owner);
+    });
 }
 
 bool ReadNumberEdit(const QLineEdit* edit, double* value, QWidget* owner)

@@ -33,3 +33,6 @@ void PositionOnPrefix(ListWindow& list, const QString& field, const QString& tex
 // Whether the current row is to be deleted: there is one, the user has the right and
 // answers yes.
 bool ConfirmDeleteRow(ListWindow& list);
+
+// The whole raw material table, every column, to a delimited file the user names.
+void ExportGyujtoTable(QWidget* owner);

@@ -4,10 +4,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
-#include "exports/grid_data.h"
 #include "exports/grid_export_window.h"
 #include "foundation/core/helpers.h"
-#include "foundation/engine/query.h"
 #include "foundation/ui/dialog_responder.h"
 #include "foundation/ui/guarded.h"
 #include "foundation/ui/list_rows_model.h"
@@ -55,14 +53,7 @@ Tfrm_TorzsGyujto::Tfrm_TorzsGyujto(int position, bool selecting, QWidget* parent
         stockCount();
     })->setToolTip(QStringLiteral("Klt.módosít"));
     addCommand("aNyomtat", QStringLiteral("Nyomtat"), Qt::CTRL | Qt::Key_P, [this] { PrintStockList(this); });
-    addCommand("aExcelbe", QStringLiteral("Excelbe..."), Qt::CTRL | Qt::Key_E, [this] {
-        Guarded(this, [this] {
-            Query table(HelperConnection());
-            table.setSql(QStringLiteral("SELECT * FROM gyujto;"));
-            table.open();
-            DelimitedExport(GridData::FromQuery(table), QStringLiteral("gyujto"), this);
-        });
-    });
+    addCommand("aExcelbe", QStringLiteral("Excelbe..."), Qt::CTRL | Qt::Key_E, [this] { ExportGyujtoTable(this); });
     addCommand("aHtml", QStringLiteral("Html export"), Qt::CTRL | Qt::Key_H,
                [this] { HtmlExport(grid(), QStringLiteral("Gyűjtők"), QString(), QString(), this); });
     addAcceptCommands(selecting, action(QStringLiteral("aSzerkeszt")));
