@@ -15,6 +15,31 @@
 #include "foundation/ui/messages.h"
 #include "stock/stock_common.h"
 
+namespace {
+
+class UpperCaseEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QLineEdit::keyPressEvent(event);
+        if (text() != text().toUpper()) {
+            const int cursor = cursorPosition();
+            setText(text().toUpper());
+            setCursorPosition(cursor);
+        }
+    }
+};
+
+}  // namespace
+
+QLineEdit* NewUpperCaseEdit(const QString& text, QWidget* parent)
+{
+    return new UpperCaseEdit(text, parent);
+}
+
 bool CheckAdministrator(QWidget* owner)
 {
     if (Beall.sa)

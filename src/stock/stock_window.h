@@ -22,6 +22,9 @@ QString NumberEditText(double value);
 // or refused (shown).
 bool AskStockValue(const QString& title, const QString& prompt, double* value, QWidget* owner);
 
+// A line edit that turns what is typed into capitals, the caret staying where it was.
+QLineEdit* NewUpperCaseEdit(const QString& text, QWidget* parent);
+
 // The window's own Ctrl+Del, Ctrl+Ins and Ctrl+Shift+Del reach its commands while the
 // edit has the focus (a line edit takes them for deleting a word and copying otherwise).
 void PassCommandKeys(QLineEdit* edit);
