@@ -3,6 +3,7 @@
 #include "cash/cash_book.h"
 #include "foundation/core/helpers.h"
 #include "foundation/core/settings.h"
+#include "foundation/report/report_columns.h"
 #include "printing/customer_receipt.h"
 
 namespace {
@@ -21,33 +22,50 @@ QString TotalExpression(const QString& lead)
            QStringLiteral("'+COUNT+' tétel, '+FORMATNUMERIC('### ### ##0',SUM(Qry.ar))+' értékben'");
 }
 
-// The framed page header of the period reports: title, period, and the italic captions.
-void PeriodHeader(ReportDefinition& r, const QString& title, const QDate& d1, const QDate& d2,
-                  const std::vector<std::tuple<const char*, QString, double, double, bool>>& captions)
+// A report of the period on the 75 mm roll: the framed page header with the title, the
+// period and the captions of the columns, and a detail line of the columns' fields.
+ReportDefinition PeriodTable(const QString& title, const QDate& d1, const QDate& d2,
+                             std::shared_ptr<const ReportSource> rows, std::span<const ReportColumn> columns)
 {
+    ReportDefinition r;
+    r.title = title;
+    r.page = {75, 1000, 2, 2, 2, 2};
+    r.font = kText7;
+    r.source = std::move(rows);
     const double w = r.contentWidth();
     ReportBand& h = r.pageHeader;
     h.addFrame(QStringLiteral("frFejlec"), QRectF(0, 0, w, 14));
     h.addLabel(QStringLiteral("lbCim"), QRectF(1, 1, w - 2, 4.5), title).setFont(kTitle);
     h.addLabel(QStringLiteral("lbIdoszak"), QRectF(1, 5.5, w - 2, kRow), PeriodText(d1, d2)).setFont(kBold7);
-    for (const auto& [name, caption, x, width, right] : captions) {
-        ReportElement& e = h.addLabel(QString::fromLatin1(name), QRectF(x, 9.5, width, kRow), caption).setFont(kItalic7);
-        if (right)
-            e.alignRight();
-    }
+    AddColumnCaptions(h, columns, w - 1, 9.5, kRow, kItalic7);
     h.height = 15;
+    AddColumnFields(r.detail, columns, w - 1, 0.3, kRow);
+    r.detail.height = kRow + 0.6;
+    return r;
 }
 
-void PeriodPage(ReportDefinition& r)
+// A group per courier, headed by `column` in bold.
+ReportGroup& CourierGroup(ReportDefinition& r, const QString& name, const QString& column)
 {
-    r.page = {75, 1000, 2, 2, 2, 2};
-    r.font = kText7;
+    ReportGroup& g = r.addGroup(QStringLiteral("Qry.futar"));
+    g.header.addField(name, QRectF(0, 0.5, r.contentWidth(), 3.8), column).setFont(kBold8);
+    g.header.height = 4.5;
+    return g;
 }
 
 void FramedTotal(ReportBand& band, const QString& name, double width, const QString& expression)
 {
     band.addExpression(name, QRectF(0, 1, width, kRow + 1), expression).setFont(kBold7).alignRight().setFramed();
     band.height = kRow + 2.5;
+}
+
+// The count and value of the orders per courier (when given) and over all.
+void OrderTotals(ReportDefinition& r, ReportGroup* courier)
+{
+    const double w = r.contentWidth();
+    if (courier)
+        FramedTotal(courier->footer, QStringLiteral("exOsszesen"), w, TotalExpression(QStringLiteral("Összesen: ")));
+    FramedTotal(r.summary, QStringLiteral("exMindosszesen"), w, TotalExpression(QStringLiteral("Mindösszesen: ")));
 }
 }  // namespace
 
@@ -103,9 +121,8 @@ ReportDefinition TqrFutarForg3(int futarszamol, std::shared_ptr<const ReportSour
         .setFramed();
     h.height = 7;
 
-    ReportGroup& g = r.addGroup(QStringLiteral("Qry.futar"));
+    ReportGroup& g = CourierGroup(r, QStringLiteral("fdFutarNev"), QStringLiteral("futar_nev"));
     ReportBand& gh = g.header;
-    gh.addField(QStringLiteral("fdFutarNev"), QRectF(0, 0.5, w, 3.8), QStringLiteral("futar_nev")).setFont(kBold8);
     const struct {
         const char* name;
         const char* caption;
@@ -130,22 +147,21 @@ ReportDefinition TqrFutarForg3(int futarszamol, std::shared_ptr<const ReportSour
         y += height;
     }
     y += 1;
-    gh.addLabel(QStringLiteral("lbSsz"), QRectF(0, y, 8, kRow), QStringLiteral("ssz.")).setFont(kItalic7);
-    gh.addLabel(QStringLiteral("lbNev"), QRectF(9, y, 32, kRow), QStringLiteral("név")).setFont(kItalic7);
-    gh.addLabel(QStringLiteral("lbDatum"), QRectF(42, y, 15, kRow), QStringLiteral("dátum")).setFont(kItalic7);
-    gh.addLabel(QStringLiteral("lbErtek"), QRectF(57, y, w - 57, kRow), QStringLiteral("érték")).setFont(kItalic7).alignRight();
+    const ReportColumn columns[] = {
+        {"lbSsz", "ssz.", "fdRendel", "rendel", 0, 8},
+        {"lbNev", "név", "fdUgyfelNev", "ugyfel_nev", 9, 32},
+        {"lbDatum", "dátum", "fdDatum", "datum", 42, 15, Qt::AlignLeft, kDay},
+        {"lbErtek", "érték", "fdAr", "ar", 57, ReportColumn::kRest, Qt::AlignRight, kMoneyFormat},
+    };
+    AddColumnCaptions(gh, columns, w, y, kRow, kItalic7);
     gh.height = y + kRow + 0.5;
 
     ReportBand& d = r.detail;
-    d.addField(QStringLiteral("fdRendel"), QRectF(0, 0.3, 8, kRow), QStringLiteral("rendel"));
-    d.addField(QStringLiteral("fdUgyfelNev"), QRectF(9, 0.3, 32, kRow), QStringLiteral("ugyfel_nev"));
-    d.addField(QStringLiteral("fdDatum"), QRectF(42, 0.3, 15, kRow), QStringLiteral("datum"), kDay);
-    d.addField(QStringLiteral("fdAr"), QRectF(57, 0.3, w - 57, kRow), QStringLiteral("ar"), kMoneyFormat).alignRight();
+    AddColumnFields(d, columns, w, 0.3, kRow);
     d.addField(QStringLiteral("fdUgyfcim"), QRectF(9, 0.3 + kRow, w - 9, kRow), QStringLiteral("ugyfcim"));
     d.height = 0.6 + 2 * kRow;
 
-    FramedTotal(g.footer, QStringLiteral("exOsszesen"), w, TotalExpression(QStringLiteral("Összesen: ")));
-    FramedTotal(r.summary, QStringLiteral("exMindosszesen"), w, TotalExpression(QStringLiteral("Mindösszesen: ")));
+    OrderTotals(r, &g);
     AddReportFooter(r, QStringLiteral("qrFutarForg3"));
     return r;
 }
@@ -191,46 +207,27 @@ std::shared_ptr<const ReportSource> OpenFutarReszletesRows(const QDate& d1, cons
 
 ReportDefinition TqrFutarForg(const QDate& d1, const QDate& d2, std::shared_ptr<const ReportSource> rows)
 {
-    ReportDefinition r;
-    r.title = QStringLiteral("Rendelések futárok szerint");
-    PeriodPage(r);
-    r.source = std::move(rows);
-    const double w = r.contentWidth();
-    PeriodHeader(r, r.title, d1, d2,
-                 {{"lbUgyfel", QStringLiteral("ügyfél"), 1, 36, false},
-                  {"lbDatum", QStringLiteral("dátum"), 38, 16, false},
-                  {"lbErtek", QStringLiteral("érték"), 54, w - 55, true}});
-    ReportGroup& g = r.addGroup(QStringLiteral("Qry.futar"));
-    g.header.addField(QStringLiteral("fdFutarNev"), QRectF(0, 0.5, w, 3.8), QStringLiteral("futar_nev")).setFont(kBold8);
-    g.header.height = 4.5;
-    ReportBand& d = r.detail;
-    d.addField(QStringLiteral("fdUgyfelNev"), QRectF(1, 0.3, 36, kRow), QStringLiteral("ugyfel_nev"));
-    d.addField(QStringLiteral("fdDatum"), QRectF(38, 0.3, 16, kRow), QStringLiteral("datum"), kDay);
-    d.addField(QStringLiteral("fdAr"), QRectF(54, 0.3, w - 55, kRow), QStringLiteral("ar"), kMoneyFormat).alignRight();
-    d.height = kRow + 0.6;
-    FramedTotal(g.footer, QStringLiteral("exOsszesen"), w, TotalExpression(QStringLiteral("Összesen: ")));
-    FramedTotal(r.summary, QStringLiteral("exMindosszesen"), w, TotalExpression(QStringLiteral("Mindösszesen: ")));
+    const ReportColumn columns[] = {
+        {"lbUgyfel", "ügyfél", "fdUgyfelNev", "ugyfel_nev", 1, 36},
+        {"lbDatum", "dátum", "fdDatum", "datum", 38, 16, Qt::AlignLeft, kDay},
+        {"lbErtek", "érték", "fdAr", "ar", 54, ReportColumn::kRest, Qt::AlignRight, kMoneyFormat},
+    };
+    ReportDefinition r = PeriodTable(QStringLiteral("Rendelések futárok szerint"), d1, d2, std::move(rows), columns);
+    ReportGroup& g = CourierGroup(r, QStringLiteral("fdFutarNev"), QStringLiteral("futar_nev"));
+    OrderTotals(r, &g);
     AddReportFooter(r, QStringLiteral("qrFutarForg"));
     return r;
 }
 
 ReportDefinition TqrFutarOssz(const QDate& d1, const QDate& d2, std::shared_ptr<const ReportSource> rows)
 {
-    ReportDefinition r;
-    r.title = QStringLiteral("Futárok forgalma összesen");
-    PeriodPage(r);
-    r.source = std::move(rows);
-    const double w = r.contentWidth();
-    PeriodHeader(r, r.title, d1, d2,
-                 {{"lbFutar", QStringLiteral("Futár"), 1, 20, false},
-                  {"lbCimek", QStringLiteral("Címek száma"), 22, 20, true},
-                  {"lbOsszertek", QStringLiteral("Összérték"), 43, w - 44, true}});
-    ReportBand& d = r.detail;
-    d.addField(QStringLiteral("fdFutar"), QRectF(1, 0.3, 20, kRow), QStringLiteral("futar"));
-    d.addField(QStringLiteral("fdRdb"), QRectF(22, 0.3, 20, kRow), QStringLiteral("rdb"), kMoneyFormat).alignRight();
-    d.addField(QStringLiteral("fdFt"), QRectF(43, 0.3, w - 44, kRow), QStringLiteral("ft"), kMoneyFormat).alignRight();
-    d.height = kRow + 0.6;
-    FramedTotal(r.summary, QStringLiteral("exOsszesen"), w,
+    const ReportColumn columns[] = {
+        {"lbFutar", "Futár", "fdFutar", "futar", 1, 20},
+        {"lbCimek", "Címek száma", "fdRdb", "rdb", 22, 20, Qt::AlignRight, kMoneyFormat},
+        {"lbOsszertek", "Összérték", "fdFt", "ft", 43, ReportColumn::kRest, Qt::AlignRight, kMoneyFormat},
+    };
+    ReportDefinition r = PeriodTable(QStringLiteral("Futárok forgalma összesen"), d1, d2, std::move(rows), columns);
+    FramedTotal(r.summary, QStringLiteral("exOsszesen"), r.contentWidth(),
                 QStringLiteral("'Összesen: '+SUM(Qry.rdb)+' cím, '+FORMATNUMERIC('### ### ##0',SUM(Qry.ft))+' "
                                "értékben.'"));
     AddReportFooter(r, QStringLiteral("qrFutarOssz"));
@@ -239,18 +236,14 @@ ReportDefinition TqrFutarOssz(const QDate& d1, const QDate& d2, std::shared_ptr<
 
 ReportDefinition TqrFutarReszletes(const QDate& d1, const QDate& d2, std::shared_ptr<const ReportSource> rows)
 {
-    ReportDefinition r;
-    r.title = QStringLiteral("Rendelések futáronként (részletes)");
-    PeriodPage(r);
-    r.source = std::move(rows);
+    const ReportColumn columns[] = {
+        {"lbTermek", "termék", "fdCikkszamNev", "cikkszam_nev", 1, 36},
+        {"lbMennyiseg", "mennyiség", "fdDb", "db", 38, 14, Qt::AlignRight, kMoneyFormat},
+        {"lbErtek", "érték", "fdAr", "ar", 53, ReportColumn::kRest, Qt::AlignRight, kMoneyFormat},
+    };
+    ReportDefinition r = PeriodTable(QStringLiteral("Rendelések futáronként (részletes)"), d1, d2, std::move(rows), columns);
     const double w = r.contentWidth();
-    PeriodHeader(r, r.title, d1, d2,
-                 {{"lbTermek", QStringLiteral("termék"), 1, 36, false},
-                  {"lbMennyiseg", QStringLiteral("mennyiség"), 38, 14, true},
-                  {"lbErtek", QStringLiteral("érték"), 53, w - 54, true}});
-    ReportGroup& courier = r.addGroup(QStringLiteral("Qry.futar"));
-    courier.header.addField(QStringLiteral("fdFutar"), QRectF(0, 0.5, w, 3.8), QStringLiteral("futar")).setFont(kBold8);
-    courier.header.height = 4.5;
+    CourierGroup(r, QStringLiteral("fdFutar"), QStringLiteral("futar"));
     ReportGroup& day = r.addGroup(QStringLiteral("Qry.datum"));
     day.header.addField(QStringLiteral("fdDatum"), QRectF(4, 0.3, w - 4, kRow), QStringLiteral("datum"), kDay).setFont(kBold7);
     day.header.height = kRow + 0.6;
@@ -259,12 +252,7 @@ ReportDefinition TqrFutarReszletes(const QDate& d1, const QDate& d2, std::shared
         .setFont(kBold7)
         .alignRight();
     order.header.height = kRow + 0.6;
-    ReportBand& d = r.detail;
-    d.addField(QStringLiteral("fdCikkszamNev"), QRectF(1, 0.3, 36, kRow), QStringLiteral("cikkszam_nev"));
-    d.addField(QStringLiteral("fdDb"), QRectF(38, 0.3, 14, kRow), QStringLiteral("db"), kMoneyFormat).alignRight();
-    d.addField(QStringLiteral("fdAr"), QRectF(53, 0.3, w - 54, kRow), QStringLiteral("ar"), kMoneyFormat).alignRight();
-    d.height = kRow + 0.6;
-    FramedTotal(r.summary, QStringLiteral("exMindosszesen"), w, TotalExpression(QStringLiteral("Mindösszesen: ")));
+    OrderTotals(r, nullptr);
     AddReportFooter(r, QStringLiteral("qrFutarReszletes"));
     return r;
 }

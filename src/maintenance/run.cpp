@@ -100,6 +100,43 @@ void Finish(MaintenanceObserver& observer)
     observer.status(QString());
 }
 
+// The version change, and when it finished, the indexes built again.
+MaintenanceOutcome Upgrade(const QSqlDatabase& db, MaintenanceObserver& observer)
+{
+    const MaintenanceOutcome out = VersionChange(db, observer);
+    return out.finished ? RebuildIndexes(db, observer) : out;
+}
+
+// Runs `work` on the folder's database through the maintenance connection, closed after;
+// an engine error stops it.
+template <class Work>
+MaintenanceOutcome OnFolderDatabase(const QString& folder, Work&& work)
+{
+    Connection closer(kConnection);
+    try {
+        const QSqlDatabase db = OpenEngine(folder, kConnection, false);
+        return work(db);
+    } catch (const SqlError& e) {
+        MaintenanceOutcome out;
+        out.error =
+            QStringLiteral("Az adatbázis nem nyitható meg:\r\n%1\r\n%2").arg(Native(DatabaseFile(folder)), e.message());
+        return out;
+    }
+}
+
+// Runs `run` with the folder claimed for this program alone; the progress is cleared after.
+template <class Run>
+MaintenanceOutcome Claimed(const QString& folder, MaintenanceObserver& observer, Run&& run)
+{
+    FolderClaim claim;
+    QString reason;
+    if (!claim.take(folder, FolderClaim::Exclusive, &reason))
+        return Refused(reason);
+    const MaintenanceOutcome out = run();
+    Finish(observer);
+    return out;
+}
+
 MaintenanceOutcome Convert(const QString& folder, MaintenanceObserver& observer)
 {
     const QString work = QDir(folder).filePath(kConvertFolder);
@@ -118,9 +155,7 @@ MaintenanceOutcome Convert(const QString& folder, MaintenanceObserver& observer)
             if (!conversion.error.isEmpty()) {
                 out.error = QStringLiteral("Az átalakítás megállt, morzsa.db nem készült:\r\n") + conversion.error;
             } else {
-                out = VersionChange(db, observer);
-                if (out.finished)
-                    out = RebuildIndexes(db, observer);
+                out = Upgrade(db, observer);
                 if (!out.finished)
                     out.error = QStringLiteral("Az átalakítás megállt, morzsa.db nem készült:\r\n") + out.error;
             }
@@ -160,29 +195,10 @@ MaintenanceOutcome RunVersionChange(const QString& typed, MaintenanceObserver& o
     if (!oldFolder)
         if (const QString problem = DatabaseProblem(folder); !problem.isEmpty())
             return Refused(problem);
-    FolderClaim claim;
-    QString reason;
-    if (!claim.take(folder, FolderClaim::Exclusive, &reason))
-        return Refused(reason);
-
-    MaintenanceOutcome out;
-    if (oldFolder) {
-        out = Convert(folder, observer);
-    } else {
-        Connection closer(kConnection);
-        try {
-            const QSqlDatabase db = OpenEngine(folder, kConnection, false);
-            out = VersionChange(db, observer);
-            if (out.finished)
-                out = RebuildIndexes(db, observer);
-        } catch (const SqlError& e) {
-            out.finished = false;
-            out.error =
-                QStringLiteral("Az adatbázis nem nyitható meg:\r\n%1\r\n%2").arg(Native(DatabaseFile(folder)), e.message());
-        }
-    }
-    Finish(observer);
-    return out;
+    return Claimed(folder, observer, [&] {
+        return oldFolder ? Convert(folder, observer)
+                         : OnFolderDatabase(folder, [&](const QSqlDatabase& db) { return Upgrade(db, observer); });
+    });
 }
 
 MaintenanceOutcome RunIndexRebuild(const QString& typed, MaintenanceObserver& observer)
@@ -196,23 +212,7 @@ MaintenanceOutcome RunIndexRebuild(const QString& typed, MaintenanceObserver& ob
                            .arg(Native(folder)));
     if (const QString problem = DatabaseProblem(folder); !problem.isEmpty())
         return Refused(problem);
-    FolderClaim claim;
-    QString reason;
-    if (!claim.take(folder, FolderClaim::Exclusive, &reason))
-        return Refused(reason);
-
-    MaintenanceOutcome out;
-    {
-        Connection closer(kConnection);
-        try {
-            const QSqlDatabase db = OpenEngine(folder, kConnection, false);
-            out = RebuildIndexes(db, observer);
-        } catch (const SqlError& e) {
-            out.finished = false;
-            out.error =
-                QStringLiteral("Az adatbázis nem nyitható meg:\r\n%1\r\n%2").arg(Native(DatabaseFile(folder)), e.message());
-        }
-    }
-    Finish(observer);
-    return out;
+    return Claimed(folder, observer, [&] {
+        return OnFolderDatabase(folder, [&](const QSqlDatabase& db) { return RebuildIndexes(db, observer); });
+    });
 }

@@ -1,7 +1,10 @@
 #include "reports/tqr_period_reports.h"
 
+#include <algorithm>
+
 #include "foundation/core/helpers.h"
 #include "foundation/core/settings.h"
+#include "foundation/report/report_columns.h"
 
 namespace {
 
@@ -42,31 +45,30 @@ ReportDefinition Begin(const QString& title, const QDate& from, const QDate& to,
     return r;
 }
 
-// Column titles in small italics: name, x, width, right-aligned.
-struct Column {
-    const char* name;
-    const char* caption;
-    double x;
-    double width;
-    bool right;
-};
-
-void ColumnTitles(ReportDefinition& r, std::initializer_list<Column> columns)
+// The columns: their titles in small italics in the column header (when they have any),
+// their fields in the detail band at `y`.
+void Table(ReportDefinition& r, std::span<const ReportColumn> columns, double y = 0)
 {
-    for (const Column& c : columns) {
-        ReportElement& e =
-            r.columnHeader.addLabel(QString::fromLatin1(c.name), QRectF(c.x, 0, c.width, 3), QString::fromUtf8(c.caption))
-                .setFont(kColumnTitle);
-        if (c.right)
-            e.alignRight();
+    if (std::any_of(columns.begin(), columns.end(), [](const ReportColumn& c) { return c.label != nullptr; })) {
+        AddColumnCaptions(r.columnHeader, columns, kWidth, 0, 3, kColumnTitle);
+        r.columnHeader.height = 3.5;
     }
-    r.columnHeader.height = 3.5;
+    AddColumnFields(r.detail, columns, kWidth, y, kRow);
 }
 
-ReportElement& Field(ReportBand& band, const char* name, double x, double y, double width, const char* column,
-                     const QString& format = QString())
+ReportElement& Field(ReportBand& band, const char* name, double x, double y, double width, const char* column)
 {
-    return band.addField(QString::fromLatin1(name), QRectF(x, y, width, kRow), QString::fromLatin1(column), format);
+    return band.addField(QString::fromLatin1(name), QRectF(x, y, width, kRow), QString::fromLatin1(column));
+}
+
+// A group on `key`, headed by the field `column` in bold over the whole width.
+ReportGroup& Group(ReportDefinition& r, const QString& key, const char* name, const char* column,
+                   const QString& format = QString())
+{
+    ReportGroup& g = r.addGroup(key);
+    Field(g.header, name, 0, 1, kWidth, column).setFormat(format).setFont(kBold);
+    g.header.height = 5.5;
+    return g;
 }
 
 // A thin line under the detail row.
@@ -88,12 +90,13 @@ void TotalBox(ReportBand& band, const char* name, const QString& expression)
 ReportDefinition NyomNapi(const QDate& from, const QDate& to)
 {
     ReportDefinition r = Begin(QStringLiteral("Forgalom kimutatás"), from, to, {0, 0, double(Beall.Balmargo), 2, 2, 2});
-    ReportGroup& g = r.addGroup(QStringLiteral("Qry.blokk"));
-    Field(g.header, "fdBlokk", 0, 1, kWidth, "blokk").setFont(kBold);
-    g.header.height = 5.5;
-    Field(r.detail, "fdTipus", 1, 0, 30, "tipus");
-    Field(r.detail, "fdCrendel", 31, 0, 15, "crendel", kThousands).alignRight();
-    Field(r.detail, "fdOssz", 46, 0, kWidth - 46, "ossz", kThousands).alignRight();
+    ReportGroup& g = Group(r, QStringLiteral("Qry.blokk"), "fdBlokk", "blokk");
+    const ReportColumn columns[] = {
+        {nullptr, nullptr, "fdTipus", "tipus", 1, 30},
+        {nullptr, nullptr, "fdCrendel", "crendel", 31, 15, Qt::AlignRight, kThousands},
+        {nullptr, nullptr, "fdOssz", "ossz", 46, ReportColumn::kRest, Qt::AlignRight, kThousands},
+    };
+    Table(r, columns);
     UnderLine(r.detail, kRow);
     TotalBox(g.footer, "exBlokkOsszesen", SumText(QStringLiteral("Összesen"), QStringLiteral("ossz")));
     return r;
@@ -102,18 +105,18 @@ ReportDefinition NyomNapi(const QDate& from, const QDate& to)
 ReportDefinition UgyfelForg(const QDate& from, const QDate& to)
 {
     ReportDefinition r = Begin(QStringLiteral("Ügyfelek rendelései"), from, to, {0, 0, double(Beall.Balmargo), 2, 0, 2});
-    ColumnTitles(r, {{"lbUgyfel", "ügyfél", 0, 34, false},
-                     {"lbRendelesszam", "rendelésszám", 34, 16, true},
-                     {"lbOsszertek", "összérték", 50, kWidth - 50, true}});
     r.calculatedFields = {QStringLiteral("cimstr")};
     r.calculate = [](ReportRow& row) {
         row.setValue(QStringLiteral("cimstr"), FieldText(row.value(QStringLiteral("cim"))) + QLatin1Char(' ') +
                                                    FieldText(row.value(QStringLiteral("hazszam"))) + QLatin1Char(' ') +
                                                    FieldText(row.value(QStringLiteral("emeletajto"))));
     };
-    Field(r.detail, "fdUgyfelNev", 0, 0, 34, "ugyfel_nev").setFont(kBold);
-    Field(r.detail, "fdRenddb", 34, 0, 16, "renddb").alignRight();
-    Field(r.detail, "fdOssz", 50, 0, kWidth - 50, "ossz", kThousands).alignRight();
+    const ReportColumn columns[] = {
+        {"lbUgyfel", "ügyfél", "fdUgyfelNev", "ugyfel_nev", 0, 34, Qt::AlignLeft, QString(), kBold},
+        {"lbRendelesszam", "rendelésszám", "fdRenddb", "renddb", 34, 16, Qt::AlignRight},
+        {"lbOsszertek", "összérték", "fdOssz", "ossz", 50, ReportColumn::kRest, Qt::AlignRight, kThousands},
+    };
+    Table(r, columns);
     Field(r.detail, "fdCimstr", 0, kRow, kWidth, "cimstr");
     UnderLine(r.detail, 2 * kRow);
     TotalBox(r.summary, "exOsszesen", SumText(QStringLiteral("Összesen"), QStringLiteral("ossz")));
@@ -123,14 +126,15 @@ ReportDefinition UgyfelForg(const QDate& from, const QDate& to)
 ReportDefinition Top50(const QDate& from, const QDate& to)
 {
     ReportDefinition r = Begin(QStringLiteral("Ügyfél TOP50"), from, to, {0, 0, 2, 2, 2, 2});
-    ColumnTitles(r, {{"lbUgyfel", "ügyfél", 0, 22, false},
-                     {"lbRszam", "r.szám", 22, 12, true},
-                     {"lbAtlag", "átlag", 34, 18, true},
-                     {"lbErtek", "érték", 52, kWidth - 52, true}});
+    // The name takes the whole first line, the figures stand below it.
     Field(r.detail, "fdUgyfelNev", 0, 0, kWidth, "ugyfel_nev").setFont(kBold);
-    Field(r.detail, "fdRendelesszam", 22, kRow, 12, "rendelesszam").alignRight();
-    Field(r.detail, "fdAtlag", 34, kRow, 18, "atlag", kThousandsDec).alignRight();
-    Field(r.detail, "fdErtek", 52, kRow, kWidth - 52, "ertek", kThousands).alignRight();
+    const ReportColumn columns[] = {
+        {"lbUgyfel", "ügyfél", nullptr, nullptr, 0, 22},
+        {"lbRszam", "r.szám", "fdRendelesszam", "rendelesszam", 22, 12, Qt::AlignRight},
+        {"lbAtlag", "átlag", "fdAtlag", "atlag", 34, 18, Qt::AlignRight, kThousandsDec},
+        {"lbErtek", "érték", "fdErtek", "ertek", 52, ReportColumn::kRest, Qt::AlignRight, kThousands},
+    };
+    Table(r, columns, kRow);
     UnderLine(r.detail, 2 * kRow);
     TotalBox(r.summary, "exOsszesen", SumText(QStringLiteral("Összesen"), QStringLiteral("ertek")));
     return r;
@@ -139,12 +143,13 @@ ReportDefinition Top50(const QDate& from, const QDate& to)
 ReportDefinition RendKat(const QDate& from, const QDate& to)
 {
     ReportDefinition r = Begin(QStringLiteral("Rendelések kategóriánként"), from, to, {0, 0, double(Beall.Balmargo), 0, 0, 2});
-    ReportGroup& g = r.addGroup(QStringLiteral("Qry.dat_kiadva"));
-    Field(g.header, "fdDatKiadva", 0, 1, kWidth, "dat_kiadva", QStringLiteral("yyyy.mm.dd")).setFont(kBold);
-    g.header.height = 5.5;
-    Field(r.detail, "fdTipus", 1, 0, 30, "tipus");
-    Field(r.detail, "fdOsszdb", 31, 0, 14, "osszdb", kThousands).alignRight();
-    Field(r.detail, "fdOssz", 45, 0, kWidth - 45, "ossz", kThousandsDec).alignRight();
+    ReportGroup& g = Group(r, QStringLiteral("Qry.dat_kiadva"), "fdDatKiadva", "dat_kiadva", QStringLiteral("yyyy.mm.dd"));
+    const ReportColumn columns[] = {
+        {nullptr, nullptr, "fdTipus", "tipus", 1, 30},
+        {nullptr, nullptr, "fdOsszdb", "osszdb", 31, 14, Qt::AlignRight, kThousands},
+        {nullptr, nullptr, "fdOssz", "ossz", 45, ReportColumn::kRest, Qt::AlignRight, kThousandsDec},
+    };
+    Table(r, columns);
     UnderLine(r.detail, kRow);
     TotalBox(g.footer, "exNapOsszesen", CountSumText(QStringLiteral("Összesen"), QStringLiteral("ossz")));
     TotalBox(r.summary, "exOsszesen", CountSumText(QStringLiteral("Összesen"), QStringLiteral("ossz")));
@@ -154,12 +159,13 @@ ReportDefinition RendKat(const QDate& from, const QDate& to)
 ReportDefinition RendCikk(const QDate& from, const QDate& to)
 {
     ReportDefinition r = Begin(QStringLiteral("Tételek rendelései időszakra"), from, to, {0, 0, 2, 2, 2, 2});
-    ReportGroup& g = r.addGroup(QStringLiteral("Qry.tipus"));
-    Field(g.header, "fdTipus", 0, 1, kWidth, "tipus").setFont(kBold);
-    g.header.height = 5.5;
-    Field(r.detail, "fdCikkszamNev", 1, 0, 40, "cikkszam_nev");
-    Field(r.detail, "fdOsszdb", 41, 0, 10, "osszdb", kThousands).alignRight();
-    Field(r.detail, "fdOsszar", 51, 0, kWidth - 51, "osszar", kThousands).alignRight();
+    ReportGroup& g = Group(r, QStringLiteral("Qry.tipus"), "fdTipus", "tipus");
+    const ReportColumn columns[] = {
+        {nullptr, nullptr, "fdCikkszamNev", "cikkszam_nev", 1, 40},
+        {nullptr, nullptr, "fdOsszdb", "osszdb", 41, 10, Qt::AlignRight, kThousands},
+        {nullptr, nullptr, "fdOsszar", "osszar", 51, ReportColumn::kRest, Qt::AlignRight, kThousands},
+    };
+    Table(r, columns);
     UnderLine(r.detail, kRow);
     TotalBox(g.footer, "exTipusOsszesen", CountSumText(QStringLiteral("Összesen"), QStringLiteral("osszar")));
     TotalBox(r.summary, "exOsszesen", CountSumText(QStringLiteral("Mindösszesen"), QStringLiteral("osszar")));
@@ -169,12 +175,12 @@ ReportDefinition RendCikk(const QDate& from, const QDate& to)
 ReportDefinition HetNap(const QDate& from, const QDate& to)
 {
     ReportDefinition r = Begin(QStringLiteral("Forgalom megoszlás naponként"), from, to, {0, 0, 2, 2, 2, 2});
-    ColumnTitles(r, {{"lbNap", "Nap", 0, 30, false},
-                     {"lbRendelesszam", "rendelésszám", 30, 18, true},
-                     {"lbErtek", "érték", 48, kWidth - 48, true}});
-    Field(r.detail, "fdNapNev", 0, 0, 30, "nap_nev");
-    Field(r.detail, "fdRendeldb", 30, 0, 18, "rendeldb").alignRight();
-    Field(r.detail, "fdOsszar", 48, 0, kWidth - 48, "osszar", kThousands).alignRight();
+    const ReportColumn columns[] = {
+        {"lbNap", "Nap", "fdNapNev", "nap_nev", 0, 30},
+        {"lbRendelesszam", "rendelésszám", "fdRendeldb", "rendeldb", 30, 18, Qt::AlignRight},
+        {"lbErtek", "érték", "fdOsszar", "osszar", 48, ReportColumn::kRest, Qt::AlignRight, kThousands},
+    };
+    Table(r, columns);
     UnderLine(r.detail, kRow);
     TotalBox(r.summary, "exOsszesen", SumText(QStringLiteral("Összesen"), QStringLiteral("osszar")));
     return r;

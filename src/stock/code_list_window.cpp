@@ -25,14 +25,7 @@ CodeListWindow::CodeListWindow(const CodeListNames& names, int position, bool se
     addCommand("aSzerkeszt", QStringLiteral("Szerkeszt"), Qt::Key_F2, [this] { editRow(); });
     addCommand("aTorol", QStringLiteral("Sor törlése"), Qt::CTRL | Qt::Key_Delete, [this] { deleteRow(); });
     addCommand("aKeres", QStringLiteral("Kereső"), Qt::CTRL | Qt::Key_F, [this] { searchEdit()->setFocus(); });
-    QAction* accept = addCommand("aElfogad", QStringLiteral("Elfogad"), QKeySequence(Qt::Key_Return), [this] {
-        if (currentRow() >= 0)
-            this->accept();
-    });
-    accept->setVisible(selecting);
-    accept->setEnabled(selecting);
-    addCommand("aBezar", QStringLiteral("Bezár"), Qt::Key_Escape, [this] { reject(); });
-    setEnterCommand(selecting ? accept : action(QStringLiteral("aSzerkeszt")));
+    addAcceptCommands(selecting, action(QStringLiteral("aSzerkeszt")));
     PassCommandKeys(addSearch(QStringLiteral("edKeres")));
     addTitleLabel(QStringLiteral("lblCim"), QString::fromUtf8(names.title));
     const std::vector<ListColumn> columns{{names.list.nameField, names.column, 1.0}};
@@ -51,21 +44,12 @@ int CodeListWindow::chosenId() const
 
 bool CodeListWindow::positionOn(int id)
 {
-    for (int r = 0; r < rows()->rowCount(); ++r)
-        if (FieldInt(rows()->value(r, QString::fromLatin1(m_names.list.table)), -1) == id) {
-            setCurrentRow(r);
-            return true;
-        }
-    return false;
+    return PositionOnId(*this, QString::fromLatin1(m_names.list.table), id);
 }
 
 void CodeListWindow::searchFor(const QString& text)
 {
-    if (!rows()->query())
-        return;
-    const int row = LocatePrefix(*rows()->query(), QString::fromLatin1(m_names.list.nameField), text);
-    if (row >= 0)
-        setCurrentRow(row);
+    PositionOnPrefix(*this, QString::fromLatin1(m_names.list.nameField), text);
 }
 
 void CodeListWindow::sortBy(int)
@@ -98,9 +82,7 @@ void CodeListWindow::editRow()
 
 void CodeListWindow::deleteRow()
 {
-    if (currentRow() < 0 || !CheckAdministrator(this))
-        return;
-    if (!AskYesNo(StockText::AskDeleteRow, StockText::Confirm, this))
+    if (!ConfirmDeleteRow(*this))
         return;
     const int id = chosenId();
     Guarded(this, [&] { DeleteCode(m_names.list, id); });

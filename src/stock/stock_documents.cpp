@@ -39,23 +39,63 @@ void StoreTotal(int mozgas)
     q.exec();
 }
 
-// Runs a change of an open document inside one write transaction, on the flags as stored
-// now.
+QString OpenRefusal(const StockDocument& document)
+{
+    return document.konyvelve ? DocumentText::AlreadyBooked : QString();
+}
+
+QString BookedRefusal(const StockDocument& document)
+{
+    if (!document.konyvelve)
+        return DocumentText::NotBooked;
+    return document.storno ? DocumentText::AlreadyReversed : QString();
+}
+
+// Runs a step on a document inside one write transaction, on the flags as stored now:
+// refused when the document is gone or `refusal` gives a reason, committed when done.
 template <class Step>
-DocumentStep OnOpenDocument(int mozgas, Step&& step)
+DocumentStep OnDocument(int mozgas, QString (*refusal)(const StockDocument&), Step&& step)
 {
     Transaction transaction(EngineConnection(HelperConnection()), Transaction::Immediate);
     const std::optional<StockDocument> document = ReadDocument(mozgas);
     if (!document)
         return Refused(DocumentText::Gone);
-    if (document->konyvelve)
-        return Refused(DocumentText::AlreadyBooked);
+    if (const QString reason = refusal(*document); !reason.isEmpty())
+        return Refused(reason);
     DocumentStep result = std::forward<Step>(step)(*document);
-    if (result.done) {
-        StoreTotal(mozgas);
+    if (result.done)
         transaction.commit();
-    }
     return result;
+}
+
+// A change of an open document's lines; the document's total follows it.
+template <class Step>
+DocumentStep OnOpenDocument(int mozgas, Step&& step)
+{
+    return OnDocument(mozgas, OpenRefusal, [&](const StockDocument& document) {
+        DocumentStep result = std::forward<Step>(step)(document);
+        if (result.done)
+            StoreTotal(mozgas);
+        return result;
+    });
+}
+
+// A line written with this quantity and price, both checked before anything is read.
+template <class Step>
+DocumentStep OnLineValues(int mozgas, double db, double ar, Step&& step)
+{
+    if (const QString refusal = LineRefusal(db, ar); !refusal.isEmpty())
+        return Refused(refusal);
+    return OnOpenDocument(mozgas, std::forward<Step>(step));
+}
+
+void BindLine(Query& q, int mozgas, int sor, int gyujto, double db, double ar)
+{
+    q.bind(QStringLiteral("pmozgas"), mozgas);
+    q.bind(QStringLiteral("psor"), sor);
+    q.bind(QStringLiteral("pgyujto"), gyujto);
+    q.bind(QStringLiteral("pdb"), db);
+    q.bind(QStringLiteral("par"), ar);
 }
 
 struct Material {
@@ -89,6 +129,19 @@ void SetFlag(int mozgas, const QString& flag)
 {
     ExecSql(QStringLiteral("UPDATE mozgas SET ") + flag + QStringLiteral("='I' WHERE mozgas = ") + SqlInt(mozgas) +
             QStringLiteral(";"));
+}
+
+// Moves the raw material of each line (the deleted ones stay as they are) to the stock
+// and price `move` gives for it.
+template <class Move>
+void MoveMaterials(int mozgas, Move&& move)
+{
+    for (const StockLine& line : ReadDocumentLines(mozgas)) {
+        if (const std::optional<Material> m = ReadLiveMaterial(line.gyujto)) {
+            const Material moved = move(*m, line);
+            StoreMaterial(line.gyujto, moved.db, moved.ar);
+        }
+    }
 }
 
 }  // namespace
@@ -188,9 +241,7 @@ QVariant DocumentTotal(int mozgas)
 
 DocumentStep AddDocumentLine(int mozgas, int gyujto, double db, double ar)
 {
-    if (const QString refusal = LineRefusal(db, ar); !refusal.isEmpty())
-        return Refused(refusal);
-    return OnOpenDocument(mozgas, [&](const StockDocument&) {
+    return OnLineValues(mozgas, db, ar, [&](const StockDocument&) {
         const int sor = QueryInt(QStringLiteral("SELECT MAX(sor) FROM mozgas_sorok WHERE mozgas = ") + SqlInt(mozgas) +
                                      QStringLiteral(";"),
                                  0) +
@@ -199,11 +250,7 @@ DocumentStep AddDocumentLine(int mozgas, int gyujto, double db, double ar)
         q.setSql(
             QStringLiteral("INSERT INTO mozgas_sorok (mozgas,sor,gyujto,db,ar) VALUES (:pmozgas,:psor,:pgyujto,"
                            ":pdb,:par);"));
-        q.bind(QStringLiteral("pmozgas"), mozgas);
-        q.bind(QStringLiteral("psor"), sor);
-        q.bind(QStringLiteral("pgyujto"), gyujto);
-        q.bind(QStringLiteral("pdb"), db);
-        q.bind(QStringLiteral("par"), ar);
+        BindLine(q, mozgas, sor, gyujto, db, ar);
         q.exec();
         return Done();
     });
@@ -211,18 +258,12 @@ DocumentStep AddDocumentLine(int mozgas, int gyujto, double db, double ar)
 
 DocumentStep EditDocumentLine(int mozgas, int sor, int gyujto, double db, double ar)
 {
-    if (const QString refusal = LineRefusal(db, ar); !refusal.isEmpty())
-        return Refused(refusal);
-    return OnOpenDocument(mozgas, [&](const StockDocument&) {
+    return OnLineValues(mozgas, db, ar, [&](const StockDocument&) {
         Query q(HelperConnection());
         q.setSql(
             QStringLiteral("UPDATE mozgas_sorok SET gyujto = :pgyujto, db = :pdb, ar = :par "
                            "WHERE (mozgas = :pmozgas) AND (sor = :psor);"));
-        q.bind(QStringLiteral("pgyujto"), gyujto);
-        q.bind(QStringLiteral("pdb"), db);
-        q.bind(QStringLiteral("par"), ar);
-        q.bind(QStringLiteral("pmozgas"), mozgas);
-        q.bind(QStringLiteral("psor"), sor);
+        BindLine(q, mozgas, sor, gyujto, db, ar);
         q.exec();
         return q.numRowsAffected() > 0 ? Done() : Refused(DocumentText::LineGone);
     });
@@ -266,47 +307,28 @@ double WeightedPrice(double stock, double price, double quantity, double unitPri
 
 DocumentStep BookDocument(int mozgas)
 {
-    Transaction transaction(EngineConnection(HelperConnection()), Transaction::Immediate);
-    const std::optional<StockDocument> document = ReadDocument(mozgas);
-    if (!document)
-        return Refused(DocumentText::Gone);
-    if (document->konyvelve)
-        return Refused(DocumentText::AlreadyBooked);
-    SetFlag(mozgas, QStringLiteral("konyvelve"));
-    const bool receipt = document->prntip == DocumentText::Receipt;
-    for (const StockLine& line : ReadDocumentLines(mozgas)) {
-        const std::optional<Material> m = ReadLiveMaterial(line.gyujto);
-        if (!m)
-            continue;
-        if (receipt)
-            StoreMaterial(line.gyujto, m->db + line.db, WeightedPrice(m->db, m->ar, line.db, line.ar));
-        else
-            StoreMaterial(line.gyujto, m->db - line.db, m->ar);
-    }
-    transaction.commit();
-    return Done();
+    return OnDocument(mozgas, OpenRefusal, [&](const StockDocument& document) {
+        SetFlag(mozgas, QStringLiteral("konyvelve"));
+        const bool receipt = document.prntip == DocumentText::Receipt;
+        MoveMaterials(mozgas, [&](const Material& m, const StockLine& line) {
+            if (receipt)
+                return Material{m.db + line.db, WeightedPrice(m.db, m.ar, line.db, line.ar)};
+            return Material{m.db - line.db, m.ar};
+        });
+        return Done();
+    });
 }
 
 DocumentStep ReverseDocument(int mozgas)
 {
-    Transaction transaction(EngineConnection(HelperConnection()), Transaction::Immediate);
-    const std::optional<StockDocument> document = ReadDocument(mozgas);
-    if (!document)
-        return Refused(DocumentText::Gone);
-    if (!document->konyvelve)
-        return Refused(DocumentText::NotBooked);
-    if (document->storno)
-        return Refused(DocumentText::AlreadyReversed);
-    SetFlag(mozgas, QStringLiteral("storno"));
-    const bool receipt = document->prntip == DocumentText::Receipt;
-    for (const StockLine& line : ReadDocumentLines(mozgas)) {
-        const std::optional<Material> m = ReadLiveMaterial(line.gyujto);
-        if (!m)
-            continue;
-        StoreMaterial(line.gyujto, receipt ? m->db - line.db : m->db + line.db, m->ar);
-    }
-    transaction.commit();
-    return Done();
+    return OnDocument(mozgas, BookedRefusal, [&](const StockDocument& document) {
+        SetFlag(mozgas, QStringLiteral("storno"));
+        const bool receipt = document.prntip == DocumentText::Receipt;
+        MoveMaterials(mozgas, [&](const Material& m, const StockLine& line) {
+            return Material{receipt ? m.db - line.db : m.db + line.db, m.ar};
+        });
+        return Done();
+    });
 }
 
 QStringList ComposeDocumentText(const StockDocument& document, const std::vector<StockLine>& lines)

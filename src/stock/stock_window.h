@@ -22,6 +22,20 @@ QString NumberEditText(double value);
 // or refused (shown).
 bool AskStockValue(const QString& title, const QString& prompt, double* value, QWidget* owner);
 
+// A line edit that turns what is typed into capitals, the caret staying where it was.
+QLineEdit* NewUpperCaseEdit(const QString& text, QWidget* parent);
+
 // The window's own Ctrl+Del, Ctrl+Ins and Ctrl+Shift+Del reach its commands while the
 // edit has the focus (a line edit takes them for deleting a word and copying otherwise).
 void PassCommandKeys(QLineEdit* edit);
+
+// Stands on the row whose `idField` holds `id`; false when there is none.
+bool PositionOnId(ListWindow& list, const QString& idField, int id);
+// Stands on the first row whose `field` starts with `text`, the rows being in its order.
+void PositionOnPrefix(ListWindow& list, const QString& field, const QString& text);
+// Whether the current row is to be deleted: there is one, the user has the right and
+// answers yes.
+bool ConfirmDeleteRow(ListWindow& list);
+
+// The whole raw material table, every column, to a delimited file the user names.
+void ExportGyujtoTable(QWidget* owner);

@@ -18,6 +18,7 @@
 #include "printing/print_text_window.h"
 #include "stock/stock_common.h"
 #include "stock/stock_documents.h"
+#include "stock/stock_window.h"
 #include "stock/tfrm_bevetszerkeszt.h"
 #include "stock/tfrm_torzsgyujto.h"
 
@@ -127,12 +128,7 @@ QString Tfrm_Bevet::totalText() const
 
 bool Tfrm_Bevet::positionOn(int mozgas)
 {
-    for (int r = 0; r < rows()->rowCount(); ++r)
-        if (FieldInt(rows()->value(r, QStringLiteral("mozgas")), -1) == mozgas) {
-            setCurrentRow(r);
-            return true;
-        }
-    return false;
+    return PositionOnId(*this, QStringLiteral("mozgas"), mozgas);
 }
 
 void Tfrm_Bevet::documentChanged()

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -16,24 +15,9 @@
 #include "printing/printer_profile.h"
 #include "printing/tfrm_nyomtatovalaszt.h"
 #include "stock/stock_common.h"
+#include "stock/stock_window.h"
 
 namespace {
-
-class UpperCaseEdit : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        QLineEdit::keyPressEvent(event);
-        if (text() != text().toUpper()) {
-            const int cursor = cursorPosition();
-            setText(text().toUpper());
-            setCursorPosition(cursor);
-        }
-    }
-};
 
 QPushButton* SmallButton(const QString& name, const QString& caption, QWidget* parent)
 {
@@ -52,7 +36,7 @@ Tfrm_CikkszamSzerkeszt::Tfrm_CikkszamSzerkeszt(const PriceItem& item, bool isNew
       m_isNew(isNew)
 {
     setWindowTitle(PriceListText::Title);
-    m_kod = new UpperCaseEdit(item.cikkszam, this);
+    m_kod = NewUpperCaseEdit(item.cikkszam, this);
     m_kod->setObjectName(QStringLiteral("edKod"));
     m_kod->setMaxLength(10);
     QFont bold = m_kod->font();
@@ -83,7 +67,7 @@ Tfrm_CikkszamSzerkeszt::Tfrm_CikkszamSzerkeszt(const PriceItem& item, bool isNew
     m_nyomtato->setObjectName(QStringLiteral("edNyomtato"));
     m_nyomtato->setReadOnly(true);
     m_nyomtato->setMinimumWidth(AverageCharWidth(font()) * 30);
-    m_gongyoleg = new UpperCaseEdit(item.gongyoleg, this);
+    m_gongyoleg = NewUpperCaseEdit(item.gongyoleg, this);
     m_gongyoleg->setObjectName(QStringLiteral("edGongyoleg"));
     m_gongyoleg->setMaxLength(10);
 

@@ -3,7 +3,6 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 
-#include "exports/grid_data.h"
 #include "exports/grid_export_window.h"
 #include "foundation/core/format.h"
 #include "foundation/core/helpers.h"
@@ -16,6 +15,7 @@
 #include "printing/print_text_window.h"
 #include "stock/consumption.h"
 #include "stock/stock_common.h"
+#include "stock/stock_window.h"
 
 namespace {
 
@@ -101,14 +101,7 @@ Tfrm_KeszletModosit::Tfrm_KeszletModosit(QWidget* parent)
         apply();
     })->setToolTip(QStringLiteral("Frissítés végrehajtása"));
     addCommand("aNyomtat", QStringLiteral("Nyomtat"), Qt::CTRL | Qt::Key_P, [this] { print(); });
-    addCommand("aExcelbe", QStringLiteral("Excelbe..."), Qt::CTRL | Qt::Key_E, [this] {
-        Guarded(this, [this] {
-            Query table(HelperConnection());
-            table.setSql(QStringLiteral("SELECT * FROM gyujto;"));
-            table.open();
-            DelimitedExport(GridData::FromQuery(table), QStringLiteral("gyujto"), this);
-        });
-    });
+    addCommand("aExcelbe", QStringLiteral("Excelbe..."), Qt::CTRL | Qt::Key_E, [this] { ExportGyujtoTable(this); });
     addCommand("aHtml", QStringLiteral("Html export"), Qt::CTRL | Qt::Key_H,
                [this] { HtmlExport(grid(), QStringLiteral("Készletmódosítás"), QString(), QString(), this); });
     addCommand("aBezar", QStringLiteral("Bezár"), Qt::Key_Escape, [this] { reject(); });

@@ -4,10 +4,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
-#include "exports/grid_data.h"
 #include "exports/grid_export_window.h"
 #include "foundation/core/helpers.h"
-#include "foundation/engine/query.h"
 #include "foundation/ui/dialog_responder.h"
 #include "foundation/ui/guarded.h"
 #include "foundation/ui/list_rows_model.h"
@@ -55,24 +53,10 @@ Tfrm_TorzsGyujto::Tfrm_TorzsGyujto(int position, bool selecting, QWidget* parent
         stockCount();
     })->setToolTip(QStringLiteral("Klt.módosít"));
     addCommand("aNyomtat", QStringLiteral("Nyomtat"), Qt::CTRL | Qt::Key_P, [this] { PrintStockList(this); });
-    addCommand("aExcelbe", QStringLiteral("Excelbe..."), Qt::CTRL | Qt::Key_E, [this] {
-        Guarded(this, [this] {
-            Query table(HelperConnection());
-            table.setSql(QStringLiteral("SELECT * FROM gyujto;"));
-            table.open();
-            DelimitedExport(GridData::FromQuery(table), QStringLiteral("gyujto"), this);
-        });
-    });
+    addCommand("aExcelbe", QStringLiteral("Excelbe..."), Qt::CTRL | Qt::Key_E, [this] { ExportGyujtoTable(this); });
     addCommand("aHtml", QStringLiteral("Html export"), Qt::CTRL | Qt::Key_H,
                [this] { HtmlExport(grid(), QStringLiteral("Gyűjtők"), QString(), QString(), this); });
-    QAction* accept = addCommand("aElfogad", QStringLiteral("Elfogad"), QKeySequence(Qt::Key_Return), [this] {
-        if (currentRow() >= 0)
-            this->accept();
-    });
-    accept->setVisible(selecting);
-    accept->setEnabled(selecting);
-    addCommand("aBezar", QStringLiteral("Bezár"), Qt::Key_Escape, [this] { reject(); });
-    setEnterCommand(selecting ? accept : action(QStringLiteral("aSzerkeszt")));
+    addAcceptCommands(selecting, action(QStringLiteral("aSzerkeszt")));
     PassCommandKeys(addSearch(QStringLiteral("edKeres")));
     setSearchSelectsOnEntry(true);
     addTitleLabel(QStringLiteral("lblCim"), QStringLiteral("Gyűjtők"));
@@ -95,21 +79,12 @@ double Tfrm_TorzsGyujto::chosenPrice() const
 
 bool Tfrm_TorzsGyujto::positionOn(int gyujto)
 {
-    for (int r = 0; r < rows()->rowCount(); ++r)
-        if (FieldInt(rows()->value(r, kId), -1) == gyujto) {
-            setCurrentRow(r);
-            return true;
-        }
-    return false;
+    return PositionOnId(*this, kId, gyujto);
 }
 
 void Tfrm_TorzsGyujto::searchFor(const QString& text)
 {
-    if (!rows()->query())
-        return;
-    const int row = LocatePrefix(*rows()->query(), sortField(), text);
-    if (row >= 0)
-        setCurrentRow(row);
+    PositionOnPrefix(*this, sortField(), text);
 }
 
 void Tfrm_TorzsGyujto::sortBy(int column)
@@ -153,9 +128,7 @@ void Tfrm_TorzsGyujto::editRow()
 
 void Tfrm_TorzsGyujto::deleteRow()
 {
-    if (currentRow() < 0 || !CheckAdministrator(this))
-        return;
-    if (!AskYesNo(StockText::AskDeleteRow, StockText::Confirm, this))
+    if (!ConfirmDeleteRow(*this))
         return;
     const int id = chosenId();
     const int row = currentRow();

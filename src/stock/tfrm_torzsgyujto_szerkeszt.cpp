@@ -17,32 +17,12 @@
 #include "stock/tfrm_torzskategoria.h"
 #include "stock/tfrm_torzsme.h"
 
-namespace {
-
-class UpperCaseEdit : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        QLineEdit::keyPressEvent(event);
-        const int cursor = cursorPosition();
-        if (text() != text().toUpper()) {
-            setText(text().toUpper());
-            setCursorPosition(cursor);
-        }
-    }
-};
-
-}  // namespace
-
 Tfrm_TorzsGyujto_Szerkeszt::Tfrm_TorzsGyujto_Szerkeszt(const GyujtoRecord& record, QWidget* parent)
     : MorzsaDialog(QStringLiteral("frm_TorzsGyujto_Szerkeszt"), Placement::Pos, EnterKey::NextField, parent),
       m_record(record)
 {
     setWindowTitle(QStringLiteral("Gyűjtő"));
-    m_kod = new UpperCaseEdit(record.gyujto_kod, this);
+    m_kod = NewUpperCaseEdit(record.gyujto_kod, this);
     m_kod->setObjectName(QStringLiteral("edKod"));
     m_kod->setMaxLength(15);
     m_nev = new QLineEdit(record.gyujto_nev, this);

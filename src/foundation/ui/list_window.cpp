@@ -107,6 +107,18 @@ QLineEdit* ListWindow::addPickerParts(const QString& searchName)
     return search;
 }
 
+void ListWindow::addAcceptCommands(bool selecting, QAction* otherwise)
+{
+    QAction* accept = addCommand("aElfogad", QStringLiteral("Elfogad"), QKeySequence(Qt::Key_Return), [this] {
+        if (currentRow() >= 0)
+            this->accept();
+    });
+    accept->setVisible(selecting);
+    accept->setEnabled(selecting);
+    addCommand("aBezar", QStringLiteral("Bezár"), Qt::Key_Escape, [this] { reject(); });
+    setEnterCommand(selecting ? accept : otherwise);
+}
+
 QLineEdit* ListWindow::addSearch(const QString& name)
 {
     m_search = new QLineEdit(m_titleBar);

@@ -95,6 +95,10 @@ protected:
     // A picker's parts: the pick commands, the search box and the window title as the
     // caption beside it ("lblCim").
     QLineEdit* addPickerParts(const QString& searchName);
+    // A list that also serves for choosing: "Elfogad" (Enter) accepts the current row and is
+    // there only when `selecting`, "Bezár" (Esc) closes; Enter runs "Elfogad" when selecting,
+    // else `otherwise`.
+    void addAcceptCommands(bool selecting, QAction* otherwise);
     // What Enter in the search box or the grid and a double click on a row trigger.
     void setEnterCommand(QAction* action) { m_enterAction = action; }
     // The title bar's parts, left to right in the order added; without parts it is not shown.
