@@ -16,6 +16,7 @@
 
 #include "foundation/engine/paradox_table.h"
 #include "maintenance/maintenance.h"
+#include "support/old_table_layouts.h"
 
 namespace {
 
@@ -55,69 +56,33 @@ void MakeOldFolder(const QString& folder, int customers, int orders, int linesPe
                      QString::number(r.bounded(1, 200)), QVariant(), QVariant(),
                      QStringLiteral("30/%1").arg(r.bounded(1000000, 9999999)), false,
                      QDate(2010, 1, 1).addDays(r.bounded(3000))});
-    Check(Paradox::WriteTable(QDir(folder).filePath(QStringLiteral("UGYFEL.DB")),
-                              {{QStringLiteral("ugyfel"), FieldType::AutoInc, 0},
-                               {QStringLiteral("ugyfel_nev"), FieldType::Alpha, 30},
-                               {QStringLiteral("cimvaros"), FieldType::Alpha, 30},
-                               {QStringLiteral("cim"), FieldType::Alpha, 30},
-                               {QStringLiteral("kozterulet"), FieldType::Alpha, 15},
-                               {QStringLiteral("hazszam"), FieldType::Alpha, 10},
-                               {QStringLiteral("emeletajto"), FieldType::Alpha, 10},
-                               {QStringLiteral("csengonev"), FieldType::Alpha, 30},
-                               {QStringLiteral("telefon"), FieldType::Alpha, 30},
-                               {QStringLiteral("tiltott"), FieldType::Logical, 0},
-                               {QStringLiteral("urendel"), FieldType::Date, 0}},
-                              rows, 1));
+    Check(Paradox::WriteTable(QDir(folder).filePath(QStringLiteral("UGYFEL.DB")), OldTables::Customers(), rows, 1));
     rows.clear();
     for (int i = 1; i <= orders; ++i)
         rows.append({i, i % 200 + 1, QDate(2010, 1, 1).addDays(i / 300), QTime(10, 0).addSecs(r.bounded(40000)),
                      r.bounded(1, customers + 1), double(r.bounded(800, 12000)), QStringLiteral("N"), QStringLiteral("I")});
     Check(Paradox::WriteTable(QDir(folder).filePath(QStringLiteral("RENDELES.DB")),
-                              {{QStringLiteral("rendeles"), FieldType::AutoInc, 0},
-                               {QStringLiteral("ssz"), FieldType::Long, 0},
-                               {QStringLiteral("datum"), FieldType::Date, 0},
-                               {QStringLiteral("ido"), FieldType::Time, 0},
-                               {QStringLiteral("ugyfel"), FieldType::Long, 0},
-                               {QStringLiteral("ar"), FieldType::Number, 0},
-                               {QStringLiteral("storno"), FieldType::Alpha, 1},
-                               {QStringLiteral("kiadva"), FieldType::Alpha, 1}},
-                              rows, 1));
+                              OldTables::Orders() << Field{QStringLiteral("kiadva"), FieldType::Alpha, 1}, rows, 1));
     rows.clear();
     rows.reserve(orders * linesPerOrder);
     for (int i = 1; i <= orders; ++i)
         for (int s = 1; s <= linesPerOrder; ++s)
             rows.append({i, s, QStringLiteral("P%1").arg(s), QStringLiteral("Sonkás pizza %1").arg(s), QVariant(), 1890, 1});
-    Check(Paradox::WriteTable(QDir(folder).filePath(QStringLiteral("RENDELES_SOR.DB")),
-                              {{QStringLiteral("rendeles"), FieldType::Long, 0},
-                               {QStringLiteral("sor"), FieldType::Long, 0},
-                               {QStringLiteral("kaja"), FieldType::Alpha, 10},
-                               {QStringLiteral("kaja_nev"), FieldType::Alpha, 30},
-                               {QStringLiteral("extra"), FieldType::Alpha, 50},
-                               {QStringLiteral("ar"), FieldType::Long, 0},
-                               {QStringLiteral("db"), FieldType::Long, 0}},
-                              rows, 2));
+    Check(Paradox::WriteTable(QDir(folder).filePath(QStringLiteral("RENDELES_SOR.DB")), OldTables::OrderLines(), rows, 2));
     rows.clear();
-    Check(Paradox::WriteTable(QDir(folder).filePath(QStringLiteral("FUTAR.DB")),
-                              {{QStringLiteral("futar"), FieldType::Alpha, 10},
-                               {QStringLiteral("futar_nev"), FieldType::Alpha, 25}},
+    Check(Paradox::WriteTable(QDir(folder).filePath(QStringLiteral("FUTAR.DB")), OldTables::Couriers(),
                               {{QStringLiteral("F1"), QStringLiteral("Gőz Ödön")}}, 1));
     Check(Paradox::WriteTable(QDir(folder).filePath(QStringLiteral("PWD.DB")),
                               {{QStringLiteral("felhasznalo"), FieldType::Alpha, 10},
                                {QStringLiteral("jelszo"), FieldType::Alpha, 10}},
                               {{QStringLiteral("admin"), QStringLiteral("x")}}, 1));
-    Check(Paradox::WriteTable(QDir(folder).filePath(QStringLiteral("TULAJDONOS.DB")),
-                              {{QStringLiteral("tulajdonos"), FieldType::Alpha, 50}}, {{QStringLiteral("Pizzéria")}}, 1));
+    Check(Paradox::WriteTable(QDir(folder).filePath(QStringLiteral("TULAJDONOS.DB")), OldTables::Owner(),
+                              {{QStringLiteral("Pizzéria")}}, 1));
     QList<QVariantList> items;
     for (int s = 1; s <= 10; ++s)
         items.append(
             {QStringLiteral("P%1").arg(s), QStringLiteral("Sonkás pizza %1").arg(s), QStringLiteral("PIZZA"), 1890, s});
-    Check(Paradox::WriteTable(QDir(folder).filePath(QStringLiteral("KAJA.DB")),
-                              {{QStringLiteral("kaja"), FieldType::Alpha, 10},
-                               {QStringLiteral("kaja_nev"), FieldType::Alpha, 30},
-                               {QStringLiteral("tipus"), FieldType::Alpha, 10},
-                               {QStringLiteral("ar"), FieldType::Long, 0},
-                               {QStringLiteral("cikkazon"), FieldType::AutoInc, 0}},
-                              items, 1));
+    Check(Paradox::WriteTable(QDir(folder).filePath(QStringLiteral("KAJA.DB")), OldTables::PriceList(), items, 1));
 }
 
 double Median(std::vector<double> v)

@@ -17,6 +17,7 @@
 #include "foundation/ui/tfrm_adatbazisok.h"
 #include "maintenance_fixture.h"
 #include "scripted_responder.h"
+#include "support/old_table_layouts.h"
 
 using Paradox::Field;
 using Paradox::FieldType;
@@ -67,18 +68,7 @@ protected:
     // The tables of a folder the old program left: the price list still called kaja.
     void MakeOldTables()
     {
-        Write(QStringLiteral("UGYFEL.DB"),
-              {{QStringLiteral("ugyfel"), FieldType::AutoInc, 0},
-               {QStringLiteral("ugyfel_nev"), FieldType::Alpha, 30},
-               {QStringLiteral("cimvaros"), FieldType::Alpha, 30},
-               {QStringLiteral("cim"), FieldType::Alpha, 30},
-               {QStringLiteral("kozterulet"), FieldType::Alpha, 15},
-               {QStringLiteral("hazszam"), FieldType::Alpha, 10},
-               {QStringLiteral("emeletajto"), FieldType::Alpha, 10},
-               {QStringLiteral("csengonev"), FieldType::Alpha, 30},
-               {QStringLiteral("telefon"), FieldType::Alpha, 30},
-               {QStringLiteral("tiltott"), FieldType::Logical, 0},
-               {QStringLiteral("urendel"), FieldType::Date, 0}},
+        Write(QStringLiteral("UGYFEL.DB"), OldTables::Customers(),
               {{1, QStringLiteral("Kovács Ödön"), QStringLiteral("Győr"), QStringLiteral("Szabadság"), QStringLiteral("út"),
                 QStringLiteral("12"), QVariant(), QStringLiteral("KOVÁCS"), QStringLiteral("96/123-456"), false,
                 QDate(2010, 5, 1)},
@@ -87,24 +77,15 @@ protected:
                {5, QStringLiteral("Tóth Ákos"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
                 QStringLiteral("1"), false, QVariant()}});
         // The couriers' table in the DOS code page.
-        Write(QStringLiteral("FUTAR.DB"),
-              {{QStringLiteral("futar"), FieldType::Alpha, 10},
-               {QStringLiteral("futar_nev"), FieldType::Alpha, 25},
-               {QStringLiteral("megjegyzes"), FieldType::Alpha, 40}},
+        Write(QStringLiteral("FUTAR.DB"), OldTables::Couriers() << Field{QStringLiteral("megjegyzes"), FieldType::Alpha, 40},
               {{QStringLiteral("F1"), QStringLiteral("Gőz Önike"), QStringLiteral("ő ű Ő Ű á é")}}, 1, 852);
         Write(QStringLiteral("PWD.DB"),
               {{QStringLiteral("felhasznalo"), FieldType::Alpha, 10},
                {QStringLiteral("jelszo"), FieldType::Alpha, 10},
                {QStringLiteral("sa"), FieldType::Logical, 0}},
               {{QStringLiteral("admin"), QStringLiteral("titok"), true}});
-        Write(QStringLiteral("TULAJDONOS.DB"), {{QStringLiteral("tulajdonos"), FieldType::Alpha, 50}},
-              {{QStringLiteral("Pizzéria Kft.")}});
-        Write(QStringLiteral("KAJA.DB"),
-              {{QStringLiteral("kaja"), FieldType::Alpha, 10},
-               {QStringLiteral("kaja_nev"), FieldType::Alpha, 30},
-               {QStringLiteral("tipus"), FieldType::Alpha, 10},
-               {QStringLiteral("ar"), FieldType::Long, 0},
-               {QStringLiteral("cikkazon"), FieldType::AutoInc, 0}},
+        Write(QStringLiteral("TULAJDONOS.DB"), OldTables::Owner(), {{QStringLiteral("Pizzéria Kft.")}});
+        Write(QStringLiteral("KAJA.DB"), OldTables::PriceList(),
               {{QStringLiteral("I1"), QStringLiteral("Ásványvíz"), QStringLiteral("ITAL"), 390, 2},
                {QStringLiteral("P1"), QStringLiteral("Sonkás pizza"), QStringLiteral("PIZZA"), 1890, 1}});
         Write(QStringLiteral("BEALLIT.DB"),
@@ -112,24 +93,10 @@ protected:
                {QStringLiteral("vanbelep"), FieldType::Alpha, 1},
                {QStringLiteral("kedvkaja"), FieldType::Alpha, 10}},
               {{1, QStringLiteral("I"), QStringLiteral("P1")}});
-        Write(QStringLiteral("RENDELES.DB"),
-              {{QStringLiteral("rendeles"), FieldType::AutoInc, 0},
-               {QStringLiteral("ssz"), FieldType::Long, 0},
-               {QStringLiteral("datum"), FieldType::Date, 0},
-               {QStringLiteral("ido"), FieldType::Time, 0},
-               {QStringLiteral("ugyfel"), FieldType::Long, 0},
-               {QStringLiteral("ar"), FieldType::Number, 0},
-               {QStringLiteral("storno"), FieldType::Alpha, 1}},
+        Write(QStringLiteral("RENDELES.DB"), OldTables::Orders(),
               {{1, 1, QDate(2011, 3, 15), QTime(12, 5), 1, 2280.0, QStringLiteral("N")},
                {2, 2, QDate(2011, 3, 15), QTime(12, 40), 2, 390.5, QStringLiteral("I")}});
-        Write(QStringLiteral("RENDELES_SOR.DB"),
-              {{QStringLiteral("rendeles"), FieldType::Long, 0},
-               {QStringLiteral("sor"), FieldType::Long, 0},
-               {QStringLiteral("kaja"), FieldType::Alpha, 10},
-               {QStringLiteral("kaja_nev"), FieldType::Alpha, 30},
-               {QStringLiteral("extra"), FieldType::Alpha, 50},
-               {QStringLiteral("ar"), FieldType::Long, 0},
-               {QStringLiteral("db"), FieldType::Long, 0}},
+        Write(QStringLiteral("RENDELES_SOR.DB"), OldTables::OrderLines(),
               {{1, 1, QStringLiteral("P1"), QStringLiteral("Sonkás pizza"), QStringLiteral("extra sajt"), 1890, 1},
                {2, 1, QStringLiteral("I1"), QStringLiteral("Ásványvíz"), QVariant(), 390, 1}},
               2);
