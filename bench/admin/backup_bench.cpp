@@ -20,6 +20,7 @@
 
 #include "admin/backup.h"
 #include "admin/sql_console.h"
+#include "bench_support.h"
 #include "foundation/core/codec.h"
 #include "foundation/core/schema.h"
 #include "foundation/engine/database.h"
@@ -108,12 +109,6 @@ void Fill(const QSqlDatabase& db)
     sqlite3_finalize(st);
     sqlite3_finalize(line);
     Exec(h, "COMMIT");
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 double Seconds(const QElapsedTimer& t)

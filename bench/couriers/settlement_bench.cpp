@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench_support.h"
 #include "cash/cash_book.h"
 #include "cash/tfrm_kassza.h"
 #include "couriers/courier_reports.h"
@@ -139,13 +140,6 @@ void Fill(const QString& folder)
     }
     qdb = QSqlDatabase();
     CloseEngine(QStringLiteral("fill"));
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }
 
 double Worst(const std::vector<double>& v)

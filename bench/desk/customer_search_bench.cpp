@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_support.h"
 #include "customers/customer_list.h"
 #include "desk/app_setup.h"
 #include "desk/tfrm_main.h"
@@ -194,6 +195,8 @@ Result Measure(int customers)
         ini.writeBool(QStringLiteral("Kepernyo"), QStringLiteral("TeljesKep"), false);
         ini.writeInteger(QStringLiteral("Screen"), QStringLiteral("Width"), 1280);
         ini.writeInteger(QStringLiteral("Screen"), QStringLiteral("Height"), 800);
+        // Closing the window would offer the SQL dump and wait for its file dialog.
+        ini.writeBool(QStringLiteral("Mentes"), QStringLiteral("AutoMentes"), false);
     }
     InitFolders();
 
@@ -231,13 +234,6 @@ Result Measure(int customers)
     CloseEngine();
     qunsetenv("MORZSA_CONFIG_DIR");
     return result;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }
 
 }  // namespace

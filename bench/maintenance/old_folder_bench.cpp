@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bench_support.h"
 #include "foundation/engine/paradox_table.h"
 #include "maintenance/maintenance.h"
 #include "support/old_table_layouts.h"
@@ -83,12 +84,6 @@ void MakeOldFolder(const QString& folder, int customers, int orders, int linesPe
         items.append(
             {QStringLiteral("P%1").arg(s), QStringLiteral("Sonkás pizza %1").arg(s), QStringLiteral("PIZZA"), 1890, s});
     Check(Paradox::WriteTable(QDir(folder).filePath(QStringLiteral("KAJA.DB")), OldTables::PriceList(), items, 1));
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 }  // namespace

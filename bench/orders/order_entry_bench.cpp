@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_support.h"
 #include "desk/app_setup.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/helpers.h"
@@ -58,30 +59,6 @@ const char* const kWords[] = {"sajtos",       "sonkás",     "gombás",     "cs�
 const char* const kExtras[] = {"extra sajt", "csípős",       "hagyma nélkül", "jól átsütve", "külön szósszal", "forrón",
                                "dupla adag", "kevés só",     "tejföl nélkül", "szalvéta",    "evőeszköz",      "citrommal",
                                "jéggel",     "gluténmentes", "laktózmentes",  "kicsi adag",  "nagy adag",      "szeletelve"};
-
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
-    Stmt(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-            throw SqlError(QString::fromUtf8(sqlite3_errmsg(db)), QString::fromUtf8(sql));
-    }
-    ~Stmt() { sqlite3_finalize(s); }
-    void text(int i, const QString& v)
-    {
-        const QByteArray b = v.toUtf8();
-        sqlite3_bind_text(s, i, b.constData(), b.size(), SQLITE_TRANSIENT);
-    }
-    void integer(int i, qint64 v) { sqlite3_bind_int64(s, i, v); }
-    void real(int i, double v) { sqlite3_bind_double(s, i, v); }
-    void null(int i) { sqlite3_bind_null(s, i); }
-    void run(sqlite3* db)
-    {
-        if (sqlite3_step(s) != SQLITE_DONE)
-            throw SqlError(QString::fromUtf8(sqlite3_errmsg(db)));
-        sqlite3_reset(s);
-    }
-};
 
 QString ItemCode(int i)
 {
@@ -186,13 +163,6 @@ void Fill(const QString& folder)
     CloseEngine(QStringLiteral("fill"));
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
-
 double Percentile(std::vector<double> v, double p)
 {
     std::sort(v.begin(), v.end());
@@ -249,7 +219,7 @@ Run TakeOrder(int ugyfel, const QString& typed)
                 for (const QChar c : typed)
                     QTest::sendKeyEvent(QTest::Click, picker->searchEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
                 picker->grid()->viewport()->repaint();
-                picker->chooseAction()->trigger();
+                picker->action(QStringLiteral("aKivalaszt"))->trigger();
             } else {
                 // The line is written and shown: the pass is done.
                 run.addMs = clock.nsecsElapsed() / 1e6;

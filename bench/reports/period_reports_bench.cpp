@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench_support.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/helpers.h"
 #include "foundation/core/schema.h"
@@ -50,30 +51,6 @@ const QDate kToday = kFirstDay.addDays(kDays - 1);
 const char* const kKinds[] = {"Pizza",  "Leves",  "Főétel", "Desszert", "Ital",
                               "Saláta", "Tészta", "Köret",  "Reggeli",  "Menü"};
 const char* const kCouriers[] = {"F01", "F02", "F03", "F04", "F05", "F06"};
-
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
-    Stmt(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-            throw SqlError(QString::fromUtf8(sqlite3_errmsg(db)), QString::fromUtf8(sql));
-    }
-    ~Stmt() { sqlite3_finalize(s); }
-    void text(int i, const QString& v)
-    {
-        const QByteArray b = v.toUtf8();
-        sqlite3_bind_text(s, i, b.constData(), b.size(), SQLITE_TRANSIENT);
-    }
-    void integer(int i, qint64 v) { sqlite3_bind_int64(s, i, v); }
-    void real(int i, double v) { sqlite3_bind_double(s, i, v); }
-    void null(int i) { sqlite3_bind_null(s, i); }
-    void run(sqlite3* db)
-    {
-        if (sqlite3_step(s) != SQLITE_DONE)
-            throw SqlError(QString::fromUtf8(sqlite3_errmsg(db)));
-        sqlite3_reset(s);
-    }
-};
 
 void Fill(const QString& folder)
 {
@@ -158,13 +135,6 @@ void Fill(const QString& folder)
     tr.commit();
     qdb = QSqlDatabase();
     CloseEngine(QStringLiteral("fill"));
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }
 
 // The report's statement for the raw handle: the same text with ?1 and ?2 for the days.

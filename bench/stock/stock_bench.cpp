@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_support.h"
 #include "foundation/core/clock.h"
 #include "foundation/core/helpers.h"
 #include "foundation/core/schema.h"
@@ -44,29 +45,6 @@ constexpr int kOrders = 250000;
 constexpr int kLines = 1000000;
 constexpr int kDays = 400;
 const QDate kFirstDay(2023, 1, 1);
-
-struct Stmt {
-    sqlite3_stmt* s = nullptr;
-    Stmt(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-            throw SqlError(QString::fromUtf8(sqlite3_errmsg(db)), QString::fromUtf8(sql));
-    }
-    ~Stmt() { sqlite3_finalize(s); }
-    void text(int i, const QString& v)
-    {
-        const QByteArray b = v.toUtf8();
-        sqlite3_bind_text(s, i, b.constData(), b.size(), SQLITE_TRANSIENT);
-    }
-    void integer(int i, qint64 v) { sqlite3_bind_int64(s, i, v); }
-    void real(int i, double v) { sqlite3_bind_double(s, i, v); }
-    void run(sqlite3* db)
-    {
-        if (sqlite3_step(s) != SQLITE_DONE)
-            throw SqlError(QString::fromUtf8(sqlite3_errmsg(db)));
-        sqlite3_reset(s);
-    }
-};
 
 QString ItemCode(int i)
 {
@@ -133,13 +111,6 @@ void Fill(const QString& folder)
     }
     qdb = QSqlDatabase();
     CloseEngine(QStringLiteral("fill"));
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }
 
 double Timed(int runs, const std::function<void()>& step)
