@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <string_view>
+#include <unordered_map>
+
 #include "foundation/core/clock.h"
 #include "foundation/core/format.h"
 #include "foundation/core/helpers.h"
@@ -29,10 +32,20 @@ const QString kOrderLines = QStringLiteral(
 std::shared_ptr<MemoryReportSource> Consumption(Query& lines)
 {
     lines.open();
-    // By the code as stored first (a few thousand codes over a million lines), then folded.
+    // By the code's bytes as stored first (a few thousand codes over a million lines: no
+    // text is made per line), then by the code as text, then folded.
+    std::unordered_map<std::string_view, double> byBytes;
     QHash<QString, double> byCode;
-    for (int r = 0; r < lines.rowCount(); ++r)
-        byCode[lines.value(r, 0).toString()] += lines.value(r, 1).toDouble();
+    for (int r = 0; r < lines.rowCount(); ++r) {
+        const double db = lines.value(r, 1).toDouble();
+        const QByteArrayView bytes = lines.textBytes(r, 0);
+        if (bytes.isNull())
+            byCode[lines.value(r, 0).toString()] += db;
+        else
+            byBytes[std::string_view(bytes.data(), size_t(bytes.size()))] += db;
+    }
+    for (const auto& [bytes, db] : byBytes)
+        byCode[QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))] += db;
     lines.close();
     QHash<QString, double> sold;
     for (auto it = byCode.constBegin(); it != byCode.constEnd(); ++it)

@@ -141,16 +141,17 @@ TEST_F(StartupTest, SearchIndexesAnOlderFolderLacksAreAddedAtStart)
     OpenEngine(fresh.path(), QStringLiteral("startup-fresh"));
     const QStringList expected = searchIndexes(EngineConnection(QStringLiteral("startup-fresh")));
     CloseEngine(QStringLiteral("startup-fresh"));
-    ASSERT_EQ(expected.size(), 6);
+    const int all = int(SearchIndexNames().size());
+    ASSERT_EQ(expected.size(), all);
 
     const struct {
         const char* name;
         QStringList change;  // besides dropping the indexes
         int indexesAfter;  // expected[0, n) come back
     } cases[] = {
-        {"all dropped", {}, 6},
-        // An index that cannot be made does not stop the start.
-        {"customer table without cegnev", {"DROP INDEX \"ugyfel.idx_cegnev\"", "ALTER TABLE ugyfel DROP COLUMN cegnev"}, 5},
+        {"all dropped", {}, all},
+        // An index that cannot be made does not stop the start (the customer's sorts last).
+        {"customer table without cegnev", {"DROP INDEX \"ugyfel.idx_cegnev\"", "ALTER TABLE ugyfel DROP COLUMN cegnev"}, all - 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -278,6 +278,9 @@ const SearchIndex kSearchIndexes[] = {
     {"ugyfel", "mz_ugyfel_kereses", "ugyfel_nev,torolve,cegnev,ugyfelkod,telefon,cim"},
     // The line editor's "last extra" of an item, and the day's highest serial.
     {"rendeles_sor", "mz_sor_cikkszam", "cikkszam COLLATE BINARY,extra COLLATE BINARY"},
+    // The consumption reads the code and quantity of every line of the chosen orders from
+    // the index alone, not from the rows themselves.
+    {"rendeles_sor", "mz_sor_fogyas", "rendeles,cikkszam,db"},
     {"rendeles", "mz_rendeles_nap", "datum,ssz"},
     // The period reports and charts pick the orders of their days by the dispatch day, and
     // read what they need of an order (state, customer, total, courier) from the index alone.

@@ -508,6 +508,17 @@ QVariant Query::value(int row, int column) const
                      c.length, m_kinds[size_t(column)]);
 }
 
+QByteArrayView Query::textBytes(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return QByteArrayView();
+    const Cell& c = m_cells[size_t(row) * size_t(columnCount()) + size_t(column)];
+    if (c.type != SQLITE_TEXT)
+        return QByteArrayView();
+    // An empty text has no bytes in the buffer; it is still not a null view.
+    return c.length == 0 ? QByteArrayView("", 0) : QByteArrayView(m_bytes.data() + c.number, c.length);
+}
+
 QVariant Query::value(int row, const QString& field) const
 {
     return value(row, fieldIndex(field));

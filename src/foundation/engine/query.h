@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -61,6 +62,10 @@ public:
     FieldKind fieldKind(int column) const;
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString& field) const;
+    // A text value's bytes as the engine holds them (UTF-8), with no QVariant made: for
+    // loops over a great many rows. A null view for any other value, NULL included. Valid
+    // until the query is closed or run again.
+    QByteArrayView textBytes(int row, int column) const;
 
     // Cursor over the snapshot.
     int pos() const { return m_pos; }

@@ -125,6 +125,22 @@ TEST_F(QueryTest, SnapshotSurvivesDeleteOfTheSameTable)
     EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM rendeles;")), QStringLiteral("0"));
 }
 
+TEST_F(QueryTest, TextBytesAreTheStoredTextAndNullForOtherValues)
+{
+    Query q(m_db);
+    q.setSql(
+        QStringLiteral("SELECT ugyfel.ugyfel_nev, rendeles.megjegyzes, rendeles.ar, rendeles.datum FROM rendeles "
+                       "JOIN ugyfel ON (rendeles.ugyfel = ugyfel.ugyfel) WHERE rendeles.rendeles = 2;"));
+    q.open();
+    ASSERT_EQ(q.rowCount(), 1);
+    EXPECT_EQ(q.textBytes(0, 0), QByteArrayView(QStringLiteral("árvíztűrő tükörfúrógép").toUtf8()));
+    EXPECT_TRUE(q.textBytes(0, 1).isNull());  // NULL
+    EXPECT_TRUE(q.textBytes(0, 2).isNull());  // a number
+    EXPECT_EQ(q.textBytes(0, 3), QByteArrayView("2024-01-31"));  // a date as stored
+    EXPECT_TRUE(q.textBytes(1, 0).isNull());
+    EXPECT_TRUE(q.textBytes(0, 4).isNull());
+}
+
 TEST_F(QueryTest, ErrorCarriesTheEnginesMessageAndTheStatement)
 {
     const struct {
