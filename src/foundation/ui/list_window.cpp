@@ -323,6 +323,10 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event)
 
 void ListWindow::showEvent(QShowEvent* event)
 {
+    // A window narrower than its tool bar would hide commands behind the bar's arrow
+    // ("Elfogad" and "Bezár" of a short code list): it opens at least as wide as the bar.
+    if (!event->spontaneous() && width() < m_toolBar->sizeHint().width())
+        resize(m_toolBar->sizeHint().width(), height());
     MorzsaDialog::showEvent(event);
     fitColumns();
     if (m_firstFocus)

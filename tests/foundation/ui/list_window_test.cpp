@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include "foundation/core/helpers.h"
 #include "foundation/engine/database.h"
@@ -15,6 +16,7 @@
 #include "foundation/ui/list_rows_model.h"
 #include "foundation/ui/list_window.h"
 #include "foundation/ui/widget_helpers.h"
+#include "foundation/ui/window_base.h"
 #include "support/find_child.h"
 #include "support/hostile_text.h"
 #include "support/modal_script.h"
@@ -214,6 +216,33 @@ TEST_F(ListWindowTest, PickReturnsTheChosenIdOrNothing)
         windows.on("frm_Proba", [&](QWidget* w) { c.step(static_cast<Tfrm_Proba*>(w)); });
         EXPECT_EQ(window.pick("kod"), c.id);
         EXPECT_EQ(windows.ran(), 1);
+    }
+}
+
+// A short list in a narrow window: none of its commands goes behind the tool bar's arrow.
+TEST_F(ListWindowTest, ANarrowWindowOpensAsWideAsItsCommands)
+{
+    class Tfrm_Szukos : public ListWindow {
+    public:
+        Tfrm_Szukos() : ListWindow(QStringLiteral("frm_Szukos"), QStringLiteral("grdSzukos"), nullptr)
+        {
+            const std::pair<const char*, const char*> commands[] = {{"aUj", "Új sor"},
+                                                                    {"aSzerkeszt", "Szerkeszt"},
+                                                                    {"aTorol", "Sor törlése"},
+                                                                    {"aElfogad", "Elfogad"},
+                                                                    {"aBezar", "Bezár"}};
+            for (const auto& [name, caption] : commands)
+                addCommand(name, QString::fromUtf8(caption), QKeySequence(), [] {});
+            resize(AverageCharWidth(font()) * 10, 300);
+        }
+    };
+    Tfrm_Szukos window;
+    window.show();
+    auto* bar = Child<QToolBar>(&window, "tbParancsok");
+    for (QAction* action : bar->actions()) {
+        SCOPED_TRACE(action->text().toStdString());
+        ASSERT_TRUE(bar->widgetForAction(action));
+        EXPECT_TRUE(bar->widgetForAction(action)->isVisible());
     }
 }
 
