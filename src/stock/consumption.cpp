@@ -16,8 +16,10 @@
 #include "foundation/engine/paradox_table.h"
 #include "foundation/engine/query.h"
 #include "foundation/engine/sql_error.h"
+#include "foundation/report/report_columns.h"
 #include "foundation/report/report_source.h"
 #include "stock/stock_common.h"
+#include "stock/stock_report_parts.h"
 
 namespace {
 
@@ -364,14 +366,7 @@ double Haszon(const QVariant& bekerules, const QVariant& ar)
 }
 
 namespace {
-
-const ReportFont kBold10{QStringLiteral("Arial"), 10, true};
-const ReportFont kPlain8{QStringLiteral("Arial"), 8};
-const ReportFont kBold8u{QStringLiteral("Arial"), 8, true, false, true};
-const ReportFont kItalic7{QStringLiteral("Arial"), 7, false, true};
-const ReportFont kPlain8u{QStringLiteral("Arial"), 8, false, false, true};
-constexpr double kWidth = 70;
-
+using namespace StockReport;
 }  // namespace
 
 ReportDefinition TqrAlapanyagFogy(std::shared_ptr<const ReportSource> rows, const QDate& from, const QDate& to)
@@ -380,35 +375,32 @@ ReportDefinition TqrAlapanyagFogy(std::shared_ptr<const ReportSource> rows, cons
     r.title = QStringLiteral("Számított alapanyag fogyás");
     r.page = {0, 0, 2, 2, 2, 2};
     r.source = std::move(rows);
-    const double w = kWidth;
+    const double w = Width;
     const double numW = 20;
+    const ReportColumn columns[] = {
+        {"lbKod", "kód", "fdKod", "gyujto_kod", 1, 15, Qt::AlignLeft, QString(), Plain8u},
+        {"lbGyujto", "gyűjtő", "fdNev", "gyujto_nev", 16, w - 17 - numW, Qt::AlignLeft, QString(), Plain8u},
+        {"lbMennyiseg", "mennyiség", "fdMennyiseg", "mennyiseg", w - 1 - numW, numW, Qt::AlignRight,
+         QStringLiteral("########0.00"), Plain8u},
+    };
 
     ReportBand& head = r.pageHeader;
     head.addFrame(QStringLiteral("shKeret"), QRectF(0, 0, w, 14.5));
     head.addLabel(QStringLiteral("lbCim"), QRectF(1, 0.5, w - 2, 4.5), QStringLiteral("Számított alapanyag fogyás"))
-        .setFont(kBold10);
-    head.addLabel(QStringLiteral("lbIdoszak"), QRectF(1, 5.5, w - 2, 3.5), PeriodText(from, to)).setFont(kPlain8);
-    head.addLabel(QStringLiteral("lbKod"), QRectF(1, 10.5, 15, 3.2), QStringLiteral("kód")).setFont(kItalic7);
-    head.addLabel(QStringLiteral("lbGyujto"), QRectF(16, 10.5, w - 17 - numW, 3.2), QStringLiteral("gyűjtő")).setFont(kItalic7);
-    head.addLabel(QStringLiteral("lbMennyiseg"), QRectF(w - 1 - numW, 10.5, numW, 3.2), QStringLiteral("mennyiség"))
-        .setFont(kItalic7)
-        .alignRight();
+        .setFont(Bold10);
+    head.addLabel(QStringLiteral("lbIdoszak"), QRectF(1, 5.5, w - 2, 3.5), PeriodText(from, to)).setFont(Plain8);
+    AddColumnCaptions(head, columns, w, 10.5, 3.2, Italic7);
     head.height = 15;
 
     ReportBand& d = r.detail;
     d.height = 4;
-    d.addField(QStringLiteral("fdKod"), QRectF(1, 0.2, 15, 3.5), QStringLiteral("gyujto_kod")).setFont(kPlain8u);
-    d.addField(QStringLiteral("fdNev"), QRectF(16, 0.2, w - 17 - numW, 3.5), QStringLiteral("gyujto_nev")).setFont(kPlain8u);
-    d.addField(QStringLiteral("fdMennyiseg"), QRectF(w - 1 - numW, 0.2, numW, 3.5), QStringLiteral("mennyiseg"),
-               QStringLiteral("########0.00"))
-        .setFont(kPlain8u)
-        .alignRight();
+    AddColumnFields(d, columns, w, 0.2, 3.5);
 
     ReportBand& s = r.summary;
     s.height = 5.5;
     s.addExpression(QStringLiteral("exOsszesen"), QRectF(0, 0.5, w, 4),
                     QStringLiteral("'Összesen: '+FORMATNUMERIC('### ### ##0.00',SUM(Qry.mennyiseg))"))
-        .setFont(kPlain8)
+        .setFont(Plain8)
         .alignRight()
         .setFramed();
     AddReportFooter(r, QStringLiteral("qrAlapanyagFogy"), 5);
@@ -426,53 +418,45 @@ ReportDefinition TqrBekerules(std::shared_ptr<const ReportSource> rows)
         row.setValue(QStringLiteral("haszon"),
                      Haszon(row.value(QStringLiteral("bekerules")), row.value(QStringLiteral("ar"))));
     };
-    const double w = kWidth;
+    const double w = Width;
     const double numW = 18;
     const double x1 = w - 3 * numW;
     const QString money = QStringLiteral("### ### ##0");
+    // The item's code and name stand on the row's first line, its figures on the second.
+    const ReportColumn figures[] = {
+        {"lbTermek", "Termék", nullptr, nullptr, 0, x1},
+        {"lbEladAr", "elad.ár", "fdAr", "ar", x1, numW, Qt::AlignRight, money, Plain8},
+        {"lbBekerules", "bekerülés", "fdBekerules", "bekerules", x1 + numW, numW, Qt::AlignRight, money, Plain8},
+        {"lbHaszon", "haszon %", "fdHaszon", "haszon", x1 + 2 * numW, numW, Qt::AlignRight, QStringLiteral("### ### ##0.00"),
+         Plain8},
+    };
 
     ReportBand& head = r.pageHeader;
     head.addFrame(QStringLiteral("shKeret"), QRectF(0, 0, w, 10));
-    head.addLabel(QStringLiteral("lbCim"), QRectF(1, 0.5, w - 2, 4.5), QStringLiteral("Bekerülés számítás")).setFont(kBold10);
-    head.addStamp(QStringLiteral("stIdo"), QRectF(1, 5.5, w - 2, 3.5), QStringLiteral("yyyy.mm.dd hh:nn:ss")).setFont(kPlain8);
-    head.addLabel(QStringLiteral("lbTermek"), QRectF(0, 10.5, x1, 3.2), QStringLiteral("Termék")).setFont(kItalic7);
-    head.addLabel(QStringLiteral("lbEladAr"), QRectF(x1, 10.5, numW, 3.2), QStringLiteral("elad.ár"))
-        .setFont(kItalic7)
-        .alignRight();
-    head.addLabel(QStringLiteral("lbBekerules"), QRectF(x1 + numW, 10.5, numW, 3.2), QStringLiteral("bekerülés"))
-        .setFont(kItalic7)
-        .alignRight();
-    head.addLabel(QStringLiteral("lbHaszon"), QRectF(x1 + 2 * numW, 10.5, numW, 3.2), QStringLiteral("haszon %"))
-        .setFont(kItalic7)
-        .alignRight();
+    head.addLabel(QStringLiteral("lbCim"), QRectF(1, 0.5, w - 2, 4.5), QStringLiteral("Bekerülés számítás")).setFont(Bold10);
+    head.addStamp(QStringLiteral("stIdo"), QRectF(1, 5.5, w - 2, 3.5), QStringLiteral("yyyy.mm.dd hh:nn:ss")).setFont(Plain8);
+    AddColumnCaptions(head, figures, w, 10.5, 3.2, Italic7);
     head.height = 14;
 
     ReportGroup& g = r.addGroup(QStringLiteral("Qry.kategoria"));
     g.header.height = 5;
-    g.header.addField(QStringLiteral("fdKategoria"), QRectF(0, 0.5, w, 4), QStringLiteral("kategoria")).setFont(kBold8u);
+    g.header.addField(QStringLiteral("fdKategoria"), QRectF(0, 0.5, w, 4), QStringLiteral("kategoria")).setFont(Bold8u);
     g.footer.height = 5;
     g.footer.addExpression(QStringLiteral("exCsoport"), QRectF(0, 0.5, w, 4), QStringLiteral("'Összesen: '+ COUNT+' tétel'"))
-        .setFont(kPlain8)
+        .setFont(Plain8)
         .alignRight()
         .setFramed();
 
     ReportBand& d = r.detail;
     d.height = 8;
-    d.addField(QStringLiteral("fdCikkszam"), QRectF(0, 0.2, 14, 3.5), QStringLiteral("cikkszam")).setFont(kPlain8);
-    d.addField(QStringLiteral("fdNev"), QRectF(15, 0.2, w - 15, 3.5), QStringLiteral("cikkszam_nev")).setFont(kPlain8);
-    d.addField(QStringLiteral("fdAr"), QRectF(x1, 4, numW, 3.5), QStringLiteral("ar"), money).setFont(kPlain8).alignRight();
-    d.addField(QStringLiteral("fdBekerules"), QRectF(x1 + numW, 4, numW, 3.5), QStringLiteral("bekerules"), money)
-        .setFont(kPlain8)
-        .alignRight();
-    d.addField(QStringLiteral("fdHaszon"), QRectF(x1 + 2 * numW, 4, numW, 3.5), QStringLiteral("haszon"),
-               QStringLiteral("### ### ##0.00"))
-        .setFont(kPlain8)
-        .alignRight();
+    d.addField(QStringLiteral("fdCikkszam"), QRectF(0, 0.2, 14, 3.5), QStringLiteral("cikkszam")).setFont(Plain8);
+    d.addField(QStringLiteral("fdNev"), QRectF(15, 0.2, w - 15, 3.5), QStringLiteral("cikkszam_nev")).setFont(Plain8);
+    AddColumnFields(d, figures, w, 4, 3.5);
 
     ReportBand& s = r.summary;
     s.height = 5.5;
     s.addExpression(QStringLiteral("exOsszesen"), QRectF(0, 0.5, w, 4), QStringLiteral("'Összesen: '+ COUNT+' tétel'"))
-        .setFont(kPlain8)
+        .setFont(Plain8)
         .alignRight()
         .setFramed();
     AddReportFooter(r, QStringLiteral("qrBekerules"), 5);

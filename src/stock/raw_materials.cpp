@@ -4,7 +4,9 @@
 #include "foundation/engine/database.h"
 #include "foundation/engine/query.h"
 #include "foundation/engine/sql_error.h"
+#include "foundation/report/report_columns.h"
 #include "stock/stock_common.h"
+#include "stock/stock_report_parts.h"
 
 namespace {
 
@@ -191,49 +193,40 @@ ReportDefinition TqrKlt(std::shared_ptr<const ReportSource> rows)
     r.title = QStringLiteral("Pillanatnyi készletek");
     r.page = {0, 0, 2, 2, 2, 2};
     r.source = std::move(rows);
-    const double w = 70;
-    const ReportFont bold10{QStringLiteral("Arial"), 10, true};
-    const ReportFont plain8{QStringLiteral("Arial"), 8};
-    const ReportFont bold8u{QStringLiteral("Arial"), 8, true, false, true};
-    const ReportFont italic7{QStringLiteral("Arial"), 7, false, true};
+    using namespace StockReport;
+    const double w = Width;
     const QString money = QStringLiteral("### ### ##0");
     const double numW = 14;
     const double x1 = w - 3 * numW;
+    const ReportColumn columns[] = {
+        {"lbGyujto", "gyűjtő", "fdNev", "gyujto_nev", 0, x1, Qt::AlignLeft, QString(), Plain8},
+        {"lbEar", "e.ár", "fdAr", "ar", x1, numW, Qt::AlignRight, money, Plain8},
+        {"lbMenny", "menny.", "fdDb", "db", x1 + numW, numW, Qt::AlignRight, money, Plain8},
+        {"lbErtek", "érték", "fdErtek", "ertek", x1 + 2 * numW, numW, Qt::AlignRight, money, Plain8},
+    };
 
     ReportBand& head = r.pageHeader;
     head.addFrame(QStringLiteral("shKeret"), QRectF(0, 0, w, 10));
-    head.addLabel(QStringLiteral("lbCim"), QRectF(1, 0.5, w - 2, 4.5), QStringLiteral("Pillanatnyi készletek")).setFont(bold10);
-    head.addStamp(QStringLiteral("stIdo"), QRectF(1, 5.5, w - 2, 3.5), QStringLiteral("yyyy.mm.dd hh:nn:ss")).setFont(plain8);
-    head.addLabel(QStringLiteral("lbGyujto"), QRectF(0, 10.5, x1, 3.2), QStringLiteral("gyűjtő")).setFont(italic7);
-    head.addLabel(QStringLiteral("lbEar"), QRectF(x1, 10.5, numW, 3.2), QStringLiteral("e.ár")).setFont(italic7).alignRight();
-    head.addLabel(QStringLiteral("lbMenny"), QRectF(x1 + numW, 10.5, numW, 3.2), QStringLiteral("menny."))
-        .setFont(italic7)
-        .alignRight();
-    head.addLabel(QStringLiteral("lbErtek"), QRectF(x1 + 2 * numW, 10.5, numW, 3.2), QStringLiteral("érték"))
-        .setFont(italic7)
-        .alignRight();
+    head.addLabel(QStringLiteral("lbCim"), QRectF(1, 0.5, w - 2, 4.5), QStringLiteral("Pillanatnyi készletek")).setFont(Bold10);
+    head.addStamp(QStringLiteral("stIdo"), QRectF(1, 5.5, w - 2, 3.5), QStringLiteral("yyyy.mm.dd hh:nn:ss")).setFont(Plain8);
+    AddColumnCaptions(head, columns, w, 10.5, 3.2, Italic7);
     head.height = 14;
 
     ReportGroup& g = r.addGroup(QStringLiteral("Qry.kategoria_nev"));
     g.header.height = 5;
-    g.header.addField(QStringLiteral("fdKategoria"), QRectF(0, 0.5, w, 4), QStringLiteral("kategoria_nev")).setFont(bold8u);
+    g.header.addField(QStringLiteral("fdKategoria"), QRectF(0, 0.5, w, 4), QStringLiteral("kategoria_nev")).setFont(Bold8u);
     g.footer.height = 5;
     g.footer
         .addExpression(QStringLiteral("exCsoport"), QRectF(0, 0.5, w, 4),
                        QStringLiteral("'Összesen: '+ COUNT+' tétel, '+FORMATNUMERIC('### ### ##0',SUM(Qry.ertek))+"
                                       "' értékben'"))
-        .setFont(plain8)
+        .setFont(Plain8)
         .alignRight()
         .setFramed();
 
     ReportBand& d = r.detail;
     d.height = 4;
-    d.addField(QStringLiteral("fdNev"), QRectF(0, 0.2, x1, 3.5), QStringLiteral("gyujto_nev")).setFont(plain8);
-    d.addField(QStringLiteral("fdAr"), QRectF(x1, 0.2, numW, 3.5), QStringLiteral("ar"), money).setFont(plain8).alignRight();
-    d.addField(QStringLiteral("fdDb"), QRectF(x1 + numW, 0.2, numW, 3.5), QStringLiteral("db"), money).setFont(plain8).alignRight();
-    d.addField(QStringLiteral("fdErtek"), QRectF(x1 + 2 * numW, 0.2, numW, 3.5), QStringLiteral("ertek"), money)
-        .setFont(plain8)
-        .alignRight();
+    AddColumnFields(d, columns, w, 0.2, 3.5);
     d.addLine(QStringLiteral("lnAlja"), QPointF(0, 3.9), QPointF(w, 3.9));
 
     ReportBand& s = r.summary;
@@ -241,7 +234,7 @@ ReportDefinition TqrKlt(std::shared_ptr<const ReportSource> rows)
     s.addExpression(QStringLiteral("exMind"), QRectF(0, 0.5, w, 4),
                     QStringLiteral("'Mindösszesen: '+ COUNT+' tétel, '+FORMATNUMERIC('### ### ##0',SUM(Qry.ertek))+"
                                    "' értékben'"))
-        .setFont(plain8)
+        .setFont(Plain8)
         .alignRight()
         .setFramed();
     AddReportFooter(r, QStringLiteral("qrKlt"), 5);
