@@ -1,11 +1,16 @@
 #pragma once
-// What the benchmarks share: the median of their timings, and a prepared statement on the
-// raw SQLite handle for filling a large folder fast.
+// What the benchmarks share: the median of their timings, the generated folder kept between
+// runs, and a prepared statement on the raw SQLite handle for filling it fast.
+#include <QElapsedTimer>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "foundation/engine/sql_error.h"
@@ -16,6 +21,23 @@ inline double Median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+// The data folder to time on: BENCH_FOLDER when set, else "data" in `temp`. Filled by
+// `fill` (after printing `what`) when it holds no database yet, so a kept folder is reused.
+inline QString GeneratedFolder(const QTemporaryDir& temp, const QString& what, const std::function<void(const QString&)>& fill)
+{
+    const QString kept = qEnvironmentVariable("BENCH_FOLDER");
+    const QString folder = kept.isEmpty() ? temp.path() + QStringLiteral("/data") : kept;
+    if (!QFile::exists(folder + QStringLiteral("/morzsa.db"))) {
+        QElapsedTimer timer;
+        timer.start();
+        std::printf("generating %s ...\n", qPrintable(what));
+        std::fflush(stdout);
+        fill(folder);
+        std::printf("  %.1f s\n", timer.elapsed() / 1000.0);
+    }
+    return folder;
 }
 
 struct Stmt {

@@ -162,16 +162,7 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 15;
 
     QTemporaryDir dir;
-    const QString kept = qEnvironmentVariable("BENCH_FOLDER");
-    const QString folder = kept.isEmpty() ? dir.path() + QStringLiteral("/data") : kept;
-    if (!QFile::exists(folder + QStringLiteral("/morzsa.db"))) {
-        QElapsedTimer fill;
-        fill.start();
-        std::printf("generating %d orders, %d cash entries ...\n", kOrders, kCash);
-        std::fflush(stdout);
-        Fill(folder);
-        std::printf("  %.1f s\n", fill.elapsed() / 1000.0);
-    }
+    const QString folder = GeneratedFolder(dir, QStringLiteral("%1 orders, %2 cash entries").arg(kOrders).arg(kCash), Fill);
     qputenv("MORZSA_CONFIG_DIR", dir.path().toUtf8());
     Beall = TBeall();
     Beall.bevforg = 1;

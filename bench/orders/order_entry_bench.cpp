@@ -262,16 +262,10 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 25;
 
     QTemporaryDir dir;
-    const QString kept = qEnvironmentVariable("BENCH_FOLDER");
-    const QString folder = kept.isEmpty() ? dir.path() + QStringLiteral("/data") : kept;
-    if (!QFile::exists(folder + QStringLiteral("/morzsa.db"))) {
-        QElapsedTimer fill;
-        fill.start();
-        std::printf("generating %d customers, %d items, %d orders with %d lines ...\n", kCustomers, kItems, kOrders, kLines);
-        std::fflush(stdout);
-        Fill(folder);
-        std::printf("  %.1f s\n", fill.elapsed() / 1000.0);
-    }
+    const QString folder = GeneratedFolder(
+        dir,
+        QStringLiteral("%1 customers, %2 items, %3 orders with %4 lines").arg(kCustomers).arg(kItems).arg(kOrders).arg(kLines),
+        Fill);
     if (!qEnvironmentVariableIsEmpty("BENCH_INDEX")) {
         QSqlDatabase db = OpenEngine(folder, QStringLiteral("index"));
         for (const QString& statement : qEnvironmentVariable("BENCH_INDEX").split(QLatin1Char(';'), Qt::SkipEmptyParts))

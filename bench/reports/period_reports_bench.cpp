@@ -205,17 +205,14 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 7;
 
     QTemporaryDir dir;
-    const QString kept = qEnvironmentVariable("BENCH_FOLDER");
-    const QString folder = kept.isEmpty() ? dir.path() + QStringLiteral("/data") : kept;
-    if (!QFile::exists(folder + QStringLiteral("/morzsa.db"))) {
-        QElapsedTimer fill;
-        fill.start();
-        std::printf("generating %d customers, %d items, %d orders with %d lines over %d days ...\n", kCustomers, kItems,
-                    kOrders, kLines, kDays);
-        std::fflush(stdout);
-        Fill(folder);
-        std::printf("  %.1f s\n", fill.elapsed() / 1000.0);
-    }
+    const QString folder = GeneratedFolder(dir,
+                                           QStringLiteral("%1 customers, %2 items, %3 orders with %4 lines over %5 days")
+                                               .arg(kCustomers)
+                                               .arg(kItems)
+                                               .arg(kOrders)
+                                               .arg(kLines)
+                                               .arg(kDays),
+                                           Fill);
     qputenv("MORZSA_CONFIG_DIR", dir.path().toUtf8());
     InitFolders();
     Beall = TBeall();

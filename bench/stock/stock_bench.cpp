@@ -134,16 +134,13 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     QTemporaryDir temp;
-    const QString kept = qEnvironmentVariable("BENCH_FOLDER");
-    const QString folder = kept.isEmpty() ? temp.path() + QStringLiteral("/data") : kept;
-    if (!QFile::exists(DatabaseFile(folder))) {
-        std::printf("generating %d items, %d recipe lines, %d orders with %d lines ...\n", kItems, kRecipeLines, kOrders,
-                    kLines);
-        QElapsedTimer fill;
-        fill.start();
-        Fill(folder);
-        std::printf("  %.1f s\n", fill.elapsed() / 1000.0);
-    }
+    const QString folder = GeneratedFolder(temp,
+                                           QStringLiteral("%1 items, %2 recipe lines, %3 orders with %4 lines")
+                                               .arg(kItems)
+                                               .arg(kRecipeLines)
+                                               .arg(kOrders)
+                                               .arg(kLines),
+                                           Fill);
     OpenEngine(folder);
     EnsureSearchIndexes(EngineConnection());
     Beall.sa = true;
